@@ -14,7 +14,7 @@ namespace {
 // Signals are rare next to the work they guard (an engine call, a codec open),
 // so waking every waiter on a signal costs nothing that matters.
 struct KernelObject {
-  enum class Kind { Event, Mutex } kind;
+  enum class Kind { Event, Mutex } kind = Kind::Event;
   bool manualReset = false;
   bool signalled = false;  // events
   std::thread::id owner;   // mutexes: default id when free
@@ -48,7 +48,8 @@ KernelObject* CreateObject(KernelObject::Kind kind, LPCSTR name, bool* existed) 
       return it->second;
     }
   }
-  auto* obj = new KernelObject{kind};
+  auto* obj = new KernelObject;
+  obj->kind = kind;
   if (name && *name) {
     obj->name = name;
     k.named.emplace(obj->name, obj);

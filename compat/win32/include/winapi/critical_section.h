@@ -8,11 +8,15 @@ struct CRITICAL_SECTION {
   std::recursive_mutex mutex;
 };
 
+// C linkage, as the system services are exported on Windows, so that they
+// can also be bound by name.
+extern "C" {
 void InitializeCriticalSection(CRITICAL_SECTION* section);
 void DeleteCriticalSection(CRITICAL_SECTION* section);
 void EnterCriticalSection(CRITICAL_SECTION* section);
 void LeaveCriticalSection(CRITICAL_SECTION* section);
 bool TryEnterCriticalSection(CRITICAL_SECTION* section);
+}  // extern "C"
 
 namespace winapi {
 

@@ -7,7 +7,11 @@
 #include <functional>
 #include <string>
 
+// C linkage, as the system services are exported on Windows, so that they
+// can also be bound by name.
+extern "C" {
 void OutputDebugStringA(const char* text);
+}  // extern "C"
 
 namespace winapi {
 

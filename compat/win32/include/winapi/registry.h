@@ -40,6 +40,9 @@ constexpr DWORD REG_SZ = 1;
 constexpr DWORD REG_BINARY = 3;
 constexpr DWORD REG_DWORD = 4;
 
+// C linkage, as the system services are exported on Windows, so that they
+// can also be bound by name.
+extern "C" {
 LSTATUS RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, HKEY* result);
 // Opens the key, creating it when missing (it exists once a value is set in it).
 LSTATUS RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, char* className, DWORD options, REGSAM access,
@@ -50,6 +53,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* typ
 // Writes a REG_DWORD or REG_SZ value and saves the file.
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 LSTATUS RegCloseKey(HKEY key);
+}  // extern "C"
 
 namespace winapi {
 

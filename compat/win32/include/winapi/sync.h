@@ -15,6 +15,9 @@ constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 
 struct SECURITY_ATTRIBUTES;
 
+// C linkage, as the system services are exported on Windows, so that they
+// can also be bound by name.
+extern "C" {
 // Events. An auto-reset event releases exactly one waiter per SetEvent and
 // is unsignalled again once that waiter has run.
 HANDLE CreateEventA(SECURITY_ATTRIBUTES* attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
@@ -35,3 +38,4 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, D
 
 // Closes a handle; a named object lives until its last handle is closed.
 BOOL CloseHandle(HANDLE object);
+}  // extern "C"
