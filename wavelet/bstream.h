@@ -1,0 +1,265 @@
+// Word-oriented bit writer and reader of the engine's coded streams.
+//
+// A stream is an array of 32-bit words stored little-endian in memory; bits
+// are packed most significant first (the first bit goes to bit 31 of the first
+// word). The word 0xFFFFFFFF at position p is a segment marker when p + 1 is
+// inside the stream and the word at p + 1 is not 0xFFFFFFFF. The writer does
+// no stuffing, so data that happens to form a marker is lost on reading.
+//
+// The reader never touches a byte at or beyond the length it was opened with:
+// it reads whole words only (size = byteLength / 4, rounded down); a trailing
+// partial word is ignored. Faults are sticky: the first fault is recorded, and
+// every later read returns 0 without advancing until clearFault(). No
+// exceptions are thrown; callers check fault() at item or segment boundaries.
+//
+// Both classes are plain values with no hidden state: the hot decoding loops
+// copy a BitReader into a local, work on it and copy it back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace ondrel {
+
+// Reader faults. The numbers are the engine's fault codes.
+enum class Fault : int {
+  kNone = 0,
+  kMarkerInData = 2,     // a marker met while fetching segment data
+  kMissingMarker = 3,    // no marker where a segment must start
+  kEndOfData = 4,        // the data ended
+  kInvalidSymbol = 5,    // symbol 253 of the fine alphabet, unused after-run pattern
+  kUnknownSegmentType = 6,  // unknown segment type byte (raised by the stream layer)
+};
+
+inline constexpr uint32_t kMarkerWord = 0xFFFFFFFFu;
+
+inline uint32_t LoadWordLE(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  w = __builtin_bswap32(w);
+#endif
+  return w;
+}
+
+inline void StoreWordLE(uint8_t* p, uint32_t w) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  w = __builtin_bswap32(w);
+#endif
+  std::memcpy(p, &w, 4);
+}
+
+// ---------------------------------------------------------------------------
+// BitWriter: appends bits to caller memory, whole words at a time.
+//
+// The writer is bounded by the capacity it is given (in bytes, rounded down to
+// whole words): a word that would not fit is dropped and overflowed() becomes
+// true; the stream is then incomplete and must not be used. Callers whose
+// buffer size is guaranteed by other means may pass a generous capacity.
+class BitWriter {
+ public:
+  BitWriter(void* dst, size_t capacityBytes)
+      : out_(static_cast<uint8_t*>(dst)), capacityWords_(capacityBytes / 4) {}
+
+  // Appends the n low bits of v, most significant first; 1 <= n <= 32 and
+  // v < 2^n (higher bits of v are ignored).
+  void putBits(int n, uint32_t v) {
+    if (n < 32) v &= (uint32_t{1} << n) - 1;
+    if (used_ == 32) emitAccumulator();
+    const int total = used_ + n;
+    if (total <= 32) {
+      acc_ |= static_cast<uint32_t>((uint64_t{v} << (32 - total)));
+      used_ = total;
+    } else {
+      const int rest = total - 32;  // low bits of v that start the next word
+      acc_ |= v >> rest;
+      emitWord(acc_);
+      acc_ = v << (32 - rest);
+      used_ = rest;
+    }
+  }
+
+  // Emits the accumulator when it holds at least one bit, its unused low
+  // bits filled with 1 bits. An empty accumulator emits nothing.
+  void flush() {
+    if (used_ == 0) return;
+    if (used_ < 32) acc_ |= (uint32_t{1} << (32 - used_)) - 1;
+    emitAccumulator();
+  }
+
+  // Flush, then the marker word 0xFFFFFFFF.
+  void putMarker() {
+    flush();
+    emitWord(kMarkerWord);
+  }
+
+  // Segment counter: set to -1 by the header writer. startSegment() flushes
+  // (segment data starts on a word boundary), writes a marker unless this is
+  // the first segment after the header, and increments the counter.
+  void resetSegmentCounter() { segment_ = -1; }
+  void startSegment() {
+    flush();
+    if (segment_ >= 0) emitWord(kMarkerWord);
+    ++segment_;
+  }
+  int segmentCounter() const { return segment_; }
+
+  size_t wordsWritten() const { return words_; }
+  size_t bytesWritten() const { return words_ * 4; }
+  int pendingBits() const { return used_; }
+  bool overflowed() const { return overflowed_; }
+
+ private:
+  void emitAccumulator() {
+    emitWord(acc_);
+    acc_ = 0;
+    used_ = 0;
+  }
+  void emitWord(uint32_t w) {
+    if (words_ >= capacityWords_) {
+      overflowed_ = true;
+      return;
+    }
+    StoreWordLE(out_ + words_ * 4, w);
+    ++words_;
+  }
+
+  uint8_t* out_;
+  size_t capacityWords_;
+  size_t words_ = 0;
+  uint32_t acc_ = 0;  // pending bits, left-aligned
+  int used_ = 0;      // bits used in acc_ (0 to 32)
+  int segment_ = -1;
+  bool overflowed_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// BitReader: reads bits from caller memory, one whole word per fetch.
+class BitReader {
+ public:
+  BitReader() = default;
+  BitReader(const void* src, size_t byteLength)
+      : in_(static_cast<const uint8_t*>(src)), size_(byteLength / 4) {}
+
+  // The word at index p; p < sizeWords().
+  uint32_t word(size_t p) const { return LoadWordLE(in_ + p * 4); }
+
+  // True when the word at p is a marker: 0xFFFFFFFF, not the last word, and
+  // not followed by another 0xFFFFFFFF.
+  bool isMarkerAt(size_t p) const {
+    return p + 1 < size_ && word(p) == kMarkerWord && word(p + 1) != kMarkerWord;
+  }
+
+  // Returns the next n bits (1 <= n <= 32). On a fault returns 0.
+  uint32_t getBits(int n) {
+    if (fault_ != Fault::kNone) return 0;
+    if (vbits_ >= n) {
+      const uint32_t v = static_cast<uint32_t>(uint64_t{reg_} >> (32 - n));
+      reg_ = static_cast<uint32_t>(uint64_t{reg_} << n);
+      vbits_ -= n;
+      return v;
+    }
+    uint32_t next;
+    if (!fetch(next)) return 0;
+    // vbits_ bits of the register, then the top n - vbits_ bits of next.
+    const int fromNext = n - vbits_;
+    const uint64_t joined = uint64_t{reg_} << 32 | uint64_t{next} << (32 - vbits_);
+    reg_ = static_cast<uint32_t>(uint64_t{next} << fromNext);
+    vbits_ = 32 - fromNext;
+    return static_cast<uint32_t>(joined >> (64 - n));
+  }
+
+  void skipBits(int n) { (void)getBits(n); }
+
+  // The next 32 bits without consuming them: the register followed by the
+  // word at pos. Bits beyond the last word read as 1 (they have no defined
+  // value; consuming any of them raises kEndOfData).
+  uint32_t peek32() const {
+    if (vbits_ == 32) return reg_;
+    const uint32_t next = pos_ < size_ ? word(pos_) : 0xFFFFFFFFu;
+    return reg_ | (next >> vbits_);
+  }
+
+  // Consumes n bits (1 <= n <= 32) already looked at with peek32(), with the
+  // same fetch and fault rules as getBits. Returns false on a fault.
+  bool consume(int n) {
+    if (fault_ != Fault::kNone) return false;
+    if (vbits_ >= n) {
+      reg_ = static_cast<uint32_t>(uint64_t{reg_} << n);
+      vbits_ -= n;
+      return true;
+    }
+    uint32_t next;
+    if (!fetch(next)) return false;
+    const int fromNext = n - vbits_;
+    reg_ = static_cast<uint32_t>(uint64_t{next} << fromNext);
+    vbits_ = 32 - fromNext;
+    return true;
+  }
+
+  // Segment start: discards the register; raises kEndOfData at the end of
+  // the data; unless this is the first segment after the header (counter
+  // -1), the word at pos must be a marker (else kMissingMarker) and is
+  // skipped; then increments the counter. Returns false on a fault.
+  bool startSegment() {
+    if (fault_ != Fault::kNone) return false;
+    reg_ = 0;
+    vbits_ = 0;
+    if (pos_ >= size_) return setFault(Fault::kEndOfData);
+    if (segment_ != -1) {
+      if (!isMarkerAt(pos_)) return setFault(Fault::kMissingMarker);
+      ++pos_;
+    }
+    ++segment_;
+    return true;
+  }
+
+  // Discards the register and advances to the next marker or the end of the
+  // data. Does not clear the fault.
+  void resync() {
+    reg_ = 0;
+    vbits_ = 0;
+    while (pos_ < size_ && !isMarkerAt(pos_)) ++pos_;
+  }
+
+  void resetSegmentCounter() { segment_ = -1; }
+  int segmentCounter() const { return segment_; }
+
+  Fault fault() const { return fault_; }
+  bool ok() const { return fault_ == Fault::kNone; }
+  void clearFault() { fault_ = Fault::kNone; }
+  // Records a fault found by a caller (kInvalidSymbol, kUnknownSegmentType)
+  // unless one is already recorded. Always returns false.
+  bool setFault(Fault f) {
+    if (fault_ == Fault::kNone) fault_ = f;
+    return false;
+  }
+
+  size_t bytesUsed() const { return pos_ * 4; }
+  size_t wordPos() const { return pos_; }
+  size_t sizeWords() const { return size_; }
+  int bitsInRegister() const { return vbits_; }
+  // True when the reader has consumed every bit of every word.
+  bool atEnd() const { return vbits_ == 0 && pos_ >= size_; }
+
+ private:
+  // Fetches the word at pos into next and advances pos, or records a fault.
+  bool fetch(uint32_t& next) {
+    if (pos_ >= size_) return setFault(Fault::kEndOfData);
+    next = word(pos_);
+    if (next == kMarkerWord && isMarkerAt(pos_)) return setFault(Fault::kMarkerInData);
+    ++pos_;
+    return true;
+  }
+
+  const uint8_t* in_ = nullptr;
+  size_t size_ = 0;    // whole words available
+  size_t pos_ = 0;     // next word to fetch
+  uint32_t reg_ = 0;   // unconsumed bits, left-aligned; bits below vbits_ are 0
+  int vbits_ = 0;      // valid bits in reg_ (0 to 32)
+  int segment_ = -1;
+  Fault fault_ = Fault::kNone;
+};
+
+}  // namespace ondrel

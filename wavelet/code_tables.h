@@ -1,0 +1,54 @@
+// The engine's fixed Huffman code tables and the after-run code.
+//
+// Tables A (coarse alphabet), B (fine alphabet, luma) and C (fine alphabet,
+// chroma) are canonical codes given as BITS (codes per length 1..16) and VALS
+// (symbols in code order). They are built at compile time into immutable
+// tables shared by every engine instance: nothing here is mutable state.
+#pragma once
+
+#include <cstdint>
+
+namespace ondrel {
+
+enum class TableId : uint8_t { kA = 0, kB = 1, kC = 2 };
+
+inline constexpr int kLookupBits = 14;  // direct lookup on the next 14 bits
+inline constexpr int kMaxCodeLength = 16;
+
+struct CodeTable {
+  // Encoding view: code (right-aligned) and length per symbol; length 0 for
+  // symbols not in the table.
+  uint16_t code[256];
+  uint8_t length[256];
+  // Decoding view: indexed by the next 14 stream bits; entry = length << 8 |
+  // symbol for codes of up to 14 bits, 0 where the code is longer.
+  uint16_t lookup[1 << kLookupBits];
+  // Every code left-aligned to 16 bits, ascending, with its symbol and length;
+  // searched for the largest code not above the next 16 bits when the lookup
+  // entry is 0.
+  uint16_t listCode[256];
+  uint8_t listSymbol[256];
+  uint8_t listLength[256];
+  int listCount;
+};
+
+// The built table A, B or C.
+const CodeTable& GetCodeTable(TableId id);
+
+// The after-run code (fine alphabet, delta streams): a fixed prefix code for
+// the nonzero value that follows a zero run. Decoded through a 14-bit lookup.
+enum class AfterRunKind : uint8_t {
+  kInvalid = 0,  // no code, or an unused 6-bit pattern after 1111111
+  kValue,        // value is the coefficient
+  kField10,      // 1111111 000000: a 10-bit field follows (as for symbol 255)
+  kField14,      // 1111111 111111: a 14-bit field follows (as for symbol 254)
+};
+struct AfterRunEntry {
+  int16_t value;
+  uint8_t length;  // bits of the code, up to 13
+  AfterRunKind kind;
+};
+// 2^14 entries indexed by the next 14 stream bits.
+const AfterRunEntry* AfterRunLookup();
+
+}  // namespace ondrel
