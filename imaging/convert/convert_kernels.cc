@@ -1,0 +1,90 @@
+#include "convert/convert_kernels.h"
+
+namespace brantel::vidora {
+
+namespace {
+
+// Whole blocks through the SIMD kernel, the rest of the row through the plain
+// one. One wrapper per row signature, instantiated per instruction set.
+template <MergeUyvyRowFn Simd, int Block>
+void MergeUyvyAny(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst, int pairs) {
+  const int whole = pairs - pairs % Block;
+  if (whole > 0) Simd(y, u, v, dst, whole);
+  MergeUyvyRow_C(y + 2 * whole, u + whole, v + whole, dst + 4 * whole, pairs - whole);
+}
+
+template <SplitUyvyLumaRowFn Simd, int Block>
+void SplitUyvyLumaAny(const std::uint8_t* src, std::uint8_t* y, int width) {
+  const int whole = width - width % Block;
+  if (whole > 0) Simd(src, y, whole);
+  SplitUyvyLumaRow_C(src + 2 * whole, y + whole, width - whole);
+}
+
+template <SplitUyvyChromaRowFn Simd, int Block>
+void SplitUyvyChromaAny(const std::uint8_t* src, std::uint8_t* u, std::uint8_t* v, int pairs) {
+  const int whole = pairs - pairs % Block;
+  if (whole > 0) Simd(src, u, v, whole);
+  SplitUyvyChromaRow_C(src + 4 * whole, u + whole, v + whole, pairs - whole);
+}
+
+template <UyvyToRgb32RowFn Simd, int Block>
+void UyvyToRgb32Any(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  const int whole = pairs - pairs % Block;
+  if (whole > 0) Simd(src, dst, whole);
+  UyvyToRgb32Row_C(src + 4 * whole, dst + 8 * whole, pairs - whole);
+}
+
+template <UyvyToRgb24RowFn Simd, int Block>
+void UyvyToRgb24Any(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  const int whole = pairs - pairs % Block;
+  if (whole > 0) Simd(src, dst, whole);
+  UyvyToRgb24Row_C(src + 4 * whole, dst + 6 * whole, pairs - whole);
+}
+
+// Block is even, so the rest starts on a chroma boundary. The rest goes to
+// Rest: the plain version, or the next narrower instruction set (the
+// fixed-point part of a row is a multiple of 16 pixels, which AVX2 blocks of
+// 32 often leave over).
+template <I420ToRgb32RowFn Simd, int Block, I420ToRgb32RowFn Rest = I420ToRgb32Row_C>
+void I420ToRgb32Any(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
+                    int width) {
+  const int whole = width - width % Block;
+  if (whole > 0) Simd(y, u, v, dst, whole);
+  Rest(y + whole, u + whole / 2, v + whole / 2, dst + 4 * whole, width - whole);
+}
+
+ConvertKernels g_kernels = SelectConvertKernels(winapi::GetCpuFeatures());
+
+}  // namespace
+
+ConvertKernels SelectConvertKernels(const winapi::CpuFeatures& cpu) {
+  ConvertKernels k;
+  k.cpuHasMmx = cpu.mmx;
+  k.cpuHasMmxExt = cpu.mmxExt || cpu.sse;
+  if (!cpu.sse2) return k;
+  k.mergeUyvy = MergeUyvyAny<MergeUyvyRow_SSE2, kMergeUyvyBlock_SSE2>;
+  k.splitUyvyLuma = SplitUyvyLumaAny<SplitUyvyLumaRow_SSE2, kSplitUyvyLumaBlock_SSE2>;
+  k.splitUyvyChroma = SplitUyvyChromaAny<SplitUyvyChromaRow_SSE2, kSplitUyvyChromaBlock_SSE2>;
+  k.uyvyToRgb32 = UyvyToRgb32Any<UyvyToRgb32Row_SSE2, kUyvyToRgb32Block_SSE2>;
+  k.i420ToRgb32 = I420ToRgb32Any<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2>;
+  if (!cpu.ssse3) return k;
+  k.uyvyToRgb24 = UyvyToRgb24Any<UyvyToRgb24Row_SSSE3, kUyvyToRgb24Block_SSSE3>;
+  if (!cpu.avx2) return k;
+  k.mergeUyvy = MergeUyvyAny<MergeUyvyRow_AVX2, kMergeUyvyBlock_AVX2>;
+  k.splitUyvyLuma = SplitUyvyLumaAny<SplitUyvyLumaRow_AVX2, kSplitUyvyLumaBlock_AVX2>;
+  k.splitUyvyChroma = SplitUyvyChromaAny<SplitUyvyChromaRow_AVX2, kSplitUyvyChromaBlock_AVX2>;
+  k.uyvyToRgb32 = UyvyToRgb32Any<UyvyToRgb32Row_AVX2, kUyvyToRgb32Block_AVX2>;
+  k.i420ToRgb32 = I420ToRgb32Any<I420ToRgb32Row_AVX2, kI420ToRgb32Block_AVX2,
+                                 I420ToRgb32Any<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2>>;
+  return k;
+}
+
+const ConvertKernels& Kernels() { return g_kernels; }
+
+ConvertKernels SetConvertKernelsForTesting(const ConvertKernels& kernels) {
+  ConvertKernels previous = g_kernels;
+  g_kernels = kernels;
+  return previous;
+}
+
+}  // namespace brantel::vidora

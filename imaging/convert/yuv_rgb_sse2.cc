@@ -1,0 +1,79 @@
+// SSE2 YUV to RGB row kernels in 16-bit lanes; whole blocks only.
+// 453u and 359v leave the 16-bit range, so they are formed as the high half of
+// (u << 8) * k, which is exactly (k * u) >> 8; the other terms fit.
+#include <emmintrin.h>
+
+#include "convert/yuv_rgb_rows.h"
+
+namespace brantel::vidora {
+
+namespace {
+
+// B, G, R (16-bit) of 8 pixels from 4 UYVY pairs; y receives the lumas.
+struct Rgb16 {
+  __m128i b, g, r, y;
+};
+
+inline Rgb16 UyvyToRgb16(__m128i px) {
+  const __m128i c = _mm_sub_epi16(_mm_and_si128(px, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(128));  // u0 v0 u1 v1 ..
+  const __m128i y = _mm_srli_epi16(px, 8);
+  // Each chroma value once per pixel of its pair.
+  const __m128i u = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xA0), 0xA0);  // u0 u0 u1 u1 ..
+  const __m128i v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xF5), 0xF5);  // v0 v0 v1 v1 ..
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i bOff = _mm_mulhi_epi16(_mm_slli_epi16(u, 8), _mm_set1_epi16(453));
+  const __m128i rOff = _mm_mulhi_epi16(_mm_slli_epi16(v, 8), _mm_set1_epi16(359));
+  const __m128i gOff = _mm_add_epi16(_mm_srai_epi16(_mm_sub_epi16(one, _mm_mullo_epi16(u, _mm_set1_epi16(88))), 8),
+                                     _mm_srai_epi16(_mm_sub_epi16(one, _mm_mullo_epi16(v, _mm_set1_epi16(183))), 8));
+  return {_mm_add_epi16(y, bOff), _mm_add_epi16(y, gOff), _mm_add_epi16(y, rOff), y};
+}
+
+}  // namespace
+
+void UyvyToRgb32Row_SSE2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  for (int i = 0; i < pairs; i += 4, src += 16, dst += 32) {
+    const Rgb16 p = UyvyToRgb16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+    const __m128i br = _mm_packus_epi16(p.b, p.r);  // B0..B7 R0..R7
+    const __m128i gy = _mm_packus_epi16(p.g, p.y);  // G0..G7 Y0..Y7
+    const __m128i bg = _mm_unpacklo_epi8(br, gy);
+    const __m128i ry = _mm_unpackhi_epi8(br, gy);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(bg, ry));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi16(bg, ry));
+  }
+}
+
+void I420ToRgb32Row_SSE2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
+                         int width) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bias = _mm_set1_epi16(128);
+  for (int i = 0; i < width; i += 16, dst += 64) {
+    const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+    const __m128i u8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + i / 2));
+    const __m128i v8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i / 2));
+    const __m128i uw = _mm_sub_epi16(_mm_unpacklo_epi8(u8, zero), bias);
+    const __m128i vw = _mm_sub_epi16(_mm_unpacklo_epi8(v8, zero), bias);
+    __m128i out[3][2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128i yw = _mm_slli_epi16(h == 0 ? _mm_unpacklo_epi8(y8, zero) : _mm_unpackhi_epi8(y8, zero), 6);
+      const __m128i cu = h == 0 ? _mm_unpacklo_epi16(uw, uw) : _mm_unpackhi_epi16(uw, uw);
+      const __m128i cv = h == 0 ? _mm_unpacklo_epi16(vw, vw) : _mm_unpackhi_epi16(vw, vw);
+      out[0][h] = _mm_srai_epi16(_mm_add_epi16(yw, _mm_mullo_epi16(cu, _mm_set1_epi16(113))), 6);
+      out[1][h] = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(yw, _mm_mullo_epi16(cu, _mm_set1_epi16(22))),
+                                               _mm_mullo_epi16(cv, _mm_set1_epi16(46))),
+                                 6);
+      out[2][h] = _mm_srai_epi16(_mm_add_epi16(yw, _mm_mullo_epi16(cv, _mm_set1_epi16(89))), 6);
+    }
+    const __m128i b = _mm_packus_epi16(out[0][0], out[0][1]);
+    const __m128i g = _mm_packus_epi16(out[1][0], out[1][1]);
+    const __m128i r = _mm_packus_epi16(out[2][0], out[2][1]);
+    const __m128i bgLo = _mm_unpacklo_epi8(b, g), bgHi = _mm_unpackhi_epi8(b, g);
+    const __m128i r0Lo = _mm_unpacklo_epi8(r, zero), r0Hi = _mm_unpackhi_epi8(r, zero);
+    __m128i* o = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(o + 0, _mm_unpacklo_epi16(bgLo, r0Lo));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLo, r0Lo));
+    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHi, r0Hi));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHi, r0Hi));
+  }
+}
+
+}  // namespace brantel::vidora
