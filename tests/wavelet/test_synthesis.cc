@@ -1,0 +1,248 @@
+// The fixed-point CDF 9/7 synthesis: hand-worked values, the rounding and
+// wrapping rules, the symmetric extension at odd lengths, line doubling and
+// the in-place two-dimensional transform.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "geometry.h"
+#include "synthesis.h"
+
+namespace ondrel {
+namespace {
+
+// Synthesises one row: low samples and high samples (already multiplied).
+std::vector<int16_t> SynthRow(const std::vector<int16_t>& low, const std::vector<int16_t>& high) {
+  const int n = static_cast<int>(low.size() + high.size());
+  std::vector<int16_t> row(low);
+  row.resize(n + 1);
+  std::vector<int16_t> highRow(high);
+  highRow.resize(n + 1);
+  std::vector<int16_t> out(n + 1, 0);
+  std::vector<int16_t> scratch(SynthesisScratchBytes(n) / 2);
+  SynthesizeRows(row.data(), 1, static_cast<int>(low.size()), highRow.data(), 1, static_cast<int>(high.size()),
+                 out.data(), n + 1, 1, scratch.data(), SynthesisKernels{});
+  out.resize(n);
+  return out;
+}
+
+TEST(Synthesis, FlatLowBandHandWorked) {
+  // Even: 4 * (hi(18270*100) + hi(-942*200)) = 4 * (27 - 3) = 96.
+  // Odd:  4 * (hi(9687*200) + hi(-1494*200)) = 4 * (29 - 5) = 96.
+  const std::vector<int16_t> out = SynthRow(std::vector<int16_t>(23, 100), std::vector<int16_t>(22, 0));
+  ASSERT_EQ(out.size(), 45u);
+  for (int16_t v : out) EXPECT_EQ(v, 96);
+}
+
+TEST(Synthesis, OddLengthMirrorsAboutTheLastSample) {
+  // 45 samples from 23 low and 22 high; X[43] is high sample 21 and the
+  // extension makes X[45] equal X[43], so even output 44 sees the pair
+  // 2 * X[43]: 4 * -hi(8745 * 2000) = -4 * 266 = -1064 (not -4 * 133).
+  std::vector<int16_t> high(22, 0);
+  high[21] = 1000;
+  const std::vector<int16_t> out = SynthRow(std::vector<int16_t>(23, 0), high);
+  EXPECT_EQ(out[44], -1064);
+  // Odd output 43: 4 * (hi(19757 * 1000) + hi(-2562 * (X[41] + X[45])))
+  // = 4 * (301 - 40).
+  EXPECT_EQ(out[43], 1044);
+  // Even output 42: 4 * (-hi(8745 * (X[41] + X[43])) - hi(-552 * (X[39] + X[45])))
+  // = 4 * (-133 + 9).
+  EXPECT_EQ(out[42], -496);
+}
+
+TEST(Synthesis, SubtractsTheHighHalfOfMinus552) {
+  // X[3] = 1 (high sample 1). Y[6] = -4 * hi(-552 * (X[3] + X[9])) = 4, where
+  // adding hi(552 * 1) would give 0. Y[0] mirrors X[-3] = X[3]: the pair is 2.
+  std::vector<int16_t> high(8, 0);
+  high[1] = 1;
+  const std::vector<int16_t> out = SynthRow(std::vector<int16_t>(8, 0), high);
+  EXPECT_EQ(out[6], 4);
+  EXPECT_EQ(out[0], 4);
+  // Odd outputs around it: Y[1] sees X[-1]+X[3] at distance 2: hi(-2562*1) = -1.
+  EXPECT_EQ(out[1], -4);
+}
+
+TEST(Synthesis, PairSumsWrapTo16Bits) {
+  // Even output 2 with X[1] = X[3] = 20000: the pair wraps to -25536, so
+  // -hi(8745 * -25536) = 3408 and Y[2] = 4 * 3408 = 13632.
+  std::vector<int16_t> high(8, 20000);
+  const std::vector<int16_t> out = SynthRow(std::vector<int16_t>(8, 0), high);
+  // Y[2] also gets -hi(-552 * (X[-1] + X[5])) with the same wrapped pair:
+  // hi(-552 * -25536) = 215, so 3408 - 215 = 3193, times 4 = 12772.
+  EXPECT_EQ(out[2], 12772);
+  // Odd output 3: hi(19757 * 20000) = 6029, hi(-2562 * -25536) = 998 and
+  // hi(877 * -25536) = -342 from the wrapped pairs: 4 * 6685.
+  EXPECT_EQ(out[3], 26740);
+}
+
+TEST(Synthesis, HighBandMultiplierWrapsProducts) {
+  std::vector<int16_t> low(4, 0), high(4, 0), out(8, 0);
+  high[0] = 20000;
+  std::vector<int16_t> scratch(SynthesisScratchBytes(8) / 2);
+  // m = (8 + 2) >> 2 = 2: 40000 wraps to -25536.
+  SynthesizeRows(low.data(), 1, 4, high.data(), HighBandMultiplier(8), 4, out.data(), 0, 1, scratch.data(),
+                 SynthesisKernels{});
+  EXPECT_EQ(out[1], static_cast<int16_t>(4 * ((19757 * -25536 >> 16) + (-2562 * -25536 >> 16))));
+}
+
+TEST(Synthesis, ShortSequencesStayInside) {
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<int16_t> out = SynthRow(std::vector<int16_t>(n - n / 2, 100), std::vector<int16_t>(n / 2, 0));
+    ASSERT_EQ(static_cast<int>(out.size()), n);
+    if (n == 1) {
+      EXPECT_EQ(out[0], 4 * ((18270 * 100 >> 16) - (8745 * 200 >> 16) + (-942 * 200 >> 16) - (-552 * 200 >> 16)));
+    }
+  }
+  EXPECT_EQ(MirrorIndex(-4, 45), 4);
+  EXPECT_EQ(MirrorIndex(48, 45), 40);
+  EXPECT_EQ(MirrorIndex(-3, 2), 1);
+  EXPECT_EQ(MirrorIndex(4, 1), 0);
+}
+
+int Hi(int p) { return p >> 16; }
+
+TEST(Synthesis, LineDoublingEvenRowsFollowTheFieldFormula) {
+  // A column of field rows L doubled with a zero high band: even rows are
+  // 4 * (hi(18270 * L[k]) + hi(-942 * (L[k-1] + L[k+1]))), not copies.
+  const int rows = 9;
+  const int columns = 5;  // a partial group of lanes too
+  std::mt19937 rng(7);
+  std::vector<int16_t> plane(2 * rows * columns);
+  std::vector<int16_t> field(rows * columns);
+  for (int16_t& v : field) v = static_cast<int16_t>(rng() % 16000) - 8000;
+  std::copy(field.begin(), field.end(), plane.begin());
+  std::vector<int16_t> scratch(SynthesisScratchBytes(2 * rows) / 2);
+  SynthesizeColumns(plane.data(), rows, nullptr, rows, plane.data(), columns, columns, scratch.data(),
+                    SynthesisKernels{});
+  for (int x = 0; x < columns; ++x) {
+    // The doubled sequence mirrors about its first sample (X[-2] = X[2], so
+    // L[-1] reads L[1]) and about its last, a zero high sample (X[2n] =
+    // X[2n - 2], so L[n] reads L[n - 1]).
+    auto L = [&](int k) {
+      const int at = k < 0 ? -k : (k >= rows ? 2 * rows - 1 - k : k);
+      return static_cast<int>(field[at * columns + x]);
+    };
+    for (int k = 0; k < rows; ++k) {
+      const int pair = static_cast<int16_t>(static_cast<uint16_t>(L(k - 1) + L(k + 1)));
+      const int expected = static_cast<int16_t>(static_cast<uint16_t>(4 * (Hi(18270 * L(k)) + Hi(-942 * pair))));
+      EXPECT_EQ(plane[(2 * k) * columns + x], expected) << "x=" << x << " k=" << k;
+    }
+  }
+}
+
+TEST(Dequantisation, LowBandRoundsTowardZero) {
+  int16_t v[] = {7, -7, 1, -1, 32767, -32768};
+  DequantiseLowBand(v, 6, 6, 1, 6);
+  EXPECT_EQ(v[0], 10);   // 42 / 4 = 10.5
+  EXPECT_EQ(v[1], -10);  // -42 / 4 toward zero
+  EXPECT_EQ(v[2], 1);
+  EXPECT_EQ(v[3], -1);   // -6 / 4 = -1.5
+  EXPECT_EQ(v[4], static_cast<int16_t>(static_cast<uint16_t>(32767 * 6 / 4)));
+  EXPECT_EQ(v[5], static_cast<int16_t>(static_cast<uint16_t>(-32768 * 6 / 4)));
+  EXPECT_EQ(HighBandMultiplier(0), 0);
+  EXPECT_EQ(HighBandMultiplier(1), 0);
+  EXPECT_EQ(HighBandMultiplier(2), 1);
+  EXPECT_EQ(HighBandMultiplier(65535), 16384);
+}
+
+// The whole transform of a component in its Mallat plane against a plain
+// out-of-place version built from single rows and columns in separate
+// buffers: catches stride, placement and in-place mistakes.
+std::vector<int16_t> ReferenceTransform(const Geometry& g, int c, const std::vector<int16_t>& plane,
+                                        const uint16_t* quant, int* outW, int* outH) {
+  const int stride = g.planeWidth[c];
+  auto band = [&](int i) {
+    const Band& b = g.bands[i];
+    std::vector<int16_t> v(b.count());
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) v[y * b.width + x] = plane[(b.y + y) * stride + b.x + x];
+    return v;
+  };
+  auto mul = [](std::vector<int16_t> v, int m) {
+    for (int16_t& s : v) s = static_cast<int16_t>(static_cast<uint16_t>(s * m));
+    return v;
+  };
+  auto rowsOf = [](const std::vector<int16_t>& lo, int lw, const std::vector<int16_t>& hi, int hw, int rows) {
+    std::vector<int16_t> out;
+    for (int r = 0; r < rows; ++r) {
+      std::vector<int16_t> l(lo.begin() + r * lw, lo.begin() + (r + 1) * lw);
+      std::vector<int16_t> h(hi.begin() + r * hw, hi.begin() + (r + 1) * hw);
+      const std::vector<int16_t> y = SynthRow(l, h);
+      out.insert(out.end(), y.begin(), y.end());
+    }
+    return out;
+  };
+  auto columnsOf = [](const std::vector<int16_t>& top, int th, const std::vector<int16_t>& bottom, int bh, int w) {
+    std::vector<int16_t> out((th + bh) * w);
+    for (int x = 0; x < w; ++x) {
+      std::vector<int16_t> l(th), h(bh);
+      for (int y = 0; y < th; ++y) l[y] = top[y * w + x];
+      for (int y = 0; y < bh; ++y) h[y] = bottom[y * w + x];
+      const std::vector<int16_t> col = SynthRow(l, h);
+      for (int y = 0; y < th + bh; ++y) out[y * w + x] = col[y];
+    }
+    return out;
+  };
+  const Band& lowBand = g.bands[c + 39];
+  std::vector<int16_t> low = band(c + 39);
+  int cw = lowBand.width, ch = lowBand.height;
+  DequantiseLowBand(low.data(), cw, cw, ch, quant[c + 39]);
+  for (int level = 4; level >= std::max(g.scale, 1); --level) {
+    const int hh = c + 3 * (3 * level - 2), hor = c + 3 * (3 * level - 1), ver = c + 3 * (3 * level);
+    const int hw = g.bands[hor].width, vh = g.bands[ver].height;
+    const std::vector<int16_t> top = rowsOf(low, cw, mul(band(hor), HighBandMultiplier(quant[hor])), hw, ch);
+    const std::vector<int16_t> bottom = rowsOf(mul(band(ver), HighBandMultiplier(quant[ver])), cw,
+                                               mul(band(hh), HighBandMultiplier(quant[hh])), hw, vh);
+    low = columnsOf(top, ch, bottom, vh, cw + hw);
+    cw += hw;
+    ch += vh;
+  }
+  if (g.scale == 0) {
+    low = rowsOf(low, cw, mul(band(c), HighBandMultiplier(quant[c])), g.bands[c].width, ch);
+    cw += g.bands[c].width;
+  }
+  *outW = cw;
+  *outH = ch;
+  return low;
+}
+
+TEST(InverseTransform, MatchesAnOutOfPlaceReference) {
+  std::mt19937 rng(1234);
+  for (int height : {288, 243}) {
+    for (int scale = 0; scale <= 3; ++scale) {
+      for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(testing::Message() << "h=" << height << " s=" << scale << " c=" << c);
+        const Geometry g = ComputeGeometry(720, height, scale);
+        std::vector<int16_t> plane(static_cast<size_t>(g.planeWidth[c]) * g.planeHeight, 0);
+        uint16_t quant[kBandCount];
+        for (uint16_t& q : quant) q = static_cast<uint16_t>(rng() % 64);
+        for (int i = c; i < kBandCount; i += 3) {
+          const Band& b = g.bands[i];
+          if (!b.present) continue;
+          for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+              plane[(b.y + y) * g.planeWidth[c] + b.x + x] =
+                  rng() % 3 ? 0 : static_cast<int16_t>(static_cast<int>(rng() % 2001) - 1000);
+        }
+        int refW = 0, refH = 0;
+        const std::vector<int16_t> expected = ReferenceTransform(g, c, plane, quant, &refW, &refH);
+        std::vector<int16_t> scratch(SynthesisScratchBytes(LongestSynthesis(g, false)) / 2);
+        int w = 0, h = 0;
+        InverseTransformComponent(g, c, plane.data(), quant, false, scratch.data(), SynthesisKernels{}, &w, &h);
+        ASSERT_EQ(w, refW);
+        ASSERT_EQ(h, refH);
+        int mismatches = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if (plane[y * g.planeWidth[c] + x] != expected[y * w + x] && ++mismatches < 5)
+              ADD_FAILURE() << "at " << x << "," << y;
+        EXPECT_EQ(mismatches, 0);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ondrel

@@ -1,0 +1,59 @@
+// Key streams (the wavelet image format): after the header, 42 segments, one
+// per band, in the key order. Each segment is a type byte, the band's 16-bit
+// quantiser, the band's items and 1-bit padding to the word end; every
+// segment but the first starts with a marker word.
+//
+// Reading follows the fault rules of the format: a fault ends the current
+// segment; the end of the data (fault 4) ends the stream, any other fault
+// resynchronises to the next marker and decoding continues with the next
+// position, the faulted band keeping what was decoded of it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "band_items.h"
+#include "bstream.h"
+#include "geometry.h"
+
+namespace ondrel {
+
+inline constexpr std::array<uint8_t, kBandCount> kKeyOrder = {
+    6, 9, 20, 22, 19, 23, 17, 25, 16, 26, 14, 28, 13, 29, 11, 31, 10, 32, 8, 34, 7,
+    35, 5, 37, 4, 38, 2, 40, 1, 41, 0, 39, 12, 36, 15, 33, 18, 30, 21, 27, 24, 3};
+
+// What happened to one segment while reading (for inspection tools).
+struct SegmentReport {
+  int band = -1;
+  uint8_t type = 0;
+  uint16_t quant = 0;
+  bool headerRead = false;  // type and quantiser were read
+  bool decoded = false;     // its items were decoded (else skipped)
+  size_t startByte = 0;     // first byte of the segment (its marker, if any)
+  size_t byteLength = 0;    // bytes up to the next segment's start (or the data end)
+  Fault fault = Fault::kNone;
+};
+
+struct KeyReadOptions {
+  bool lumaOnly = false;
+};
+
+// Reads the segments that follow the header into the bands of `targets`
+// (bands with a null target are skipped). Each quantiser read is stored in
+// quant[band]; others are left alone. Reports, when given, receive one entry
+// per segment reached.
+void ReadKeySegments(BitReader& r, const Geometry& geometry, const BandTargets& targets, const KeyReadOptions& options,
+                     uint16_t* quant, std::vector<SegmentReport>* reports = nullptr);
+
+// Writes the 42 segments (after a header written by WriteStreamHeader): a
+// band below the scale level, a chroma band when lumaOnly, or a band with
+// quantiser 0 is written without its coefficients (one zero run over the
+// band, or for quantiser 0 the filler byte 0xE7 and no items); band 0 is
+// written with no items at all; every other band with its items. Returns
+// false when a coefficient cannot be coded (the stream must not be used).
+bool WriteKeySegments(BitWriter& w, const Geometry& geometry, const BandTargets& source, const uint16_t* quant,
+                      bool lumaOnly);
+
+}  // namespace ondrel

@@ -1,0 +1,58 @@
+#include "output.h"
+
+#include <winapi/cpu.h>
+
+#include <algorithm>
+
+namespace ondrel {
+
+uint8_t LumaByte(int16_t sample) {
+  const int v = std::clamp(sample >> 6, -128, 127);
+  return static_cast<uint8_t>(v + 128);
+}
+
+uint8_t ChromaByte(int16_t sample, ChromaRule rule) {
+  int s = sample;
+  if (rule == ChromaRule::kStreaming && s <= 0) s = std::min(s + 31, 32767);
+  const int v = std::clamp(s >> 6, -128, 127);
+  return static_cast<uint8_t>(v + 128);
+}
+
+void PackUyvyRowPlain_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
+  for (int j = 0; j < pairs; ++j) {
+    dst[4 * j + 0] = ChromaByte(u[j], ChromaRule::kPlain);
+    dst[4 * j + 1] = LumaByte(y[2 * j]);
+    dst[4 * j + 2] = ChromaByte(v[j], ChromaRule::kPlain);
+    dst[4 * j + 3] = LumaByte(y[2 * j + 1]);
+  }
+}
+
+void PackUyvyRowStreaming_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
+  for (int j = 0; j < pairs; ++j) {
+    dst[4 * j + 0] = ChromaByte(u[j], ChromaRule::kStreaming);
+    dst[4 * j + 1] = LumaByte(y[2 * j]);
+    dst[4 * j + 2] = ChromaByte(v[j], ChromaRule::kStreaming);
+    dst[4 * j + 3] = LumaByte(y[2 * j + 1]);
+  }
+}
+
+OutputKernels ChooseOutputKernels(const winapi::CpuFeatures& cpu) {
+  OutputKernels k;
+  if (cpu.sse || cpu.mmxExt) {
+    k.rule = ChromaRule::kStreaming;
+    k.packRow = PackUyvyRowStreaming_C;
+  } else {
+    k.rule = ChromaRule::kPlain;
+    k.packRow = PackUyvyRowPlain_C;
+  }
+  return k;
+}
+
+void WritePackedPicture(const int16_t* y, ptrdiff_t yStride, const int16_t* u, const int16_t* v, ptrdiff_t uvStride,
+                        int width, int height, uint8_t* dst, ptrdiff_t dstStride, const OutputKernels& kernels) {
+  const int pairs = width / 2;
+  for (int r = 0; r < height; ++r)
+    kernels.packRow(y + r * yStride, u + r * uvStride, v + r * uvStride, dst + r * dstStride, pairs);
+}
+
+}  // namespace ondrel
