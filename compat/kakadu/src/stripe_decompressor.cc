@@ -157,8 +157,9 @@ bool kdu_stripe_decompressor::pull_stripe(kdu_byte* const buffers[], const int s
 
 bool kdu_stripe_decompressor::finish() {
   if (!state_) return false;
-  bool complete = true;
-  for (int c = 0; c < state_->num_components; ++c)
+  // A start() that failed leaves no rows to pull.
+  bool complete = state_->image && !state_->next_row.empty();
+  for (std::size_t c = 0; complete && c < state_->next_row.size(); ++c)
     complete &= state_->next_row[c] >= static_cast<int>(state_->image->comps[c].h);
   delete state_;
   state_ = nullptr;
