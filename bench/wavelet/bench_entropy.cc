@@ -1,0 +1,106 @@
+// Entropy coding speed: writing and reading the items of one band of
+// realistic wavelet coefficients (mostly zeros and small values, with rare
+// large ones) for each coding, and raw bit reading.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "band_items.h"
+
+namespace {
+
+using namespace ondrel;
+
+// Laplacian-like coefficients: `zeroPercent` zeros, magnitudes falling off
+// geometrically, bounded by the alphabet.
+std::vector<int16_t> MakeBand(int width, int height, int zeroPercent, int maxMagnitude,
+                              uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::geometric_distribution<int> magnitude(0.25);
+  std::vector<int16_t> band(static_cast<size_t>(width) * height);
+  for (auto& c : band) {
+    if (static_cast<int>(rng() % 100) < zeroPercent) continue;
+    int m = 1 + magnitude(rng);
+    if (rng() % 200 == 0) m = 1 + static_cast<int>(rng() % static_cast<uint32_t>(maxMagnitude));
+    if (m > maxMagnitude) m = maxMagnitude;
+    c = static_cast<int16_t>((rng() & 1) ? m : -m);
+  }
+  return band;
+}
+
+struct Setup {
+  const char* name;
+  BandCoding coding;
+  int width, height, zeroPercent;
+};
+
+const Setup kSetups[] = {
+    {"fine_B_180x144_z70", {Alphabet::kFine, TableId::kB, false}, 180, 144, 70},
+    {"fine_C_180x288_z85", {Alphabet::kFine, TableId::kC, false}, 180, 288, 85},
+    {"coarse_A_45x36_z20", {Alphabet::kCoarse, TableId::kA, false}, 45, 36, 20},
+    {"delta_B_360x288_z95", {Alphabet::kFine, TableId::kB, true}, 360, 288, 95},
+};
+
+void BM_WriteBand(benchmark::State& state) {
+  const Setup& s = kSetups[state.range(0)];
+  const int maxMag = s.coding.alphabet == Alphabet::kCoarse ? 32767 : kFineMaxMagnitude;
+  const auto band = MakeBand(s.width, s.height, s.zeroPercent, maxMag, 1);
+  std::vector<uint8_t> out(band.size() * 8 + 64);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    BitWriter w(out.data(), out.size());
+    WriteBandItems(w, s.coding, band.data(), s.width, s.height, s.width);
+    w.flush();
+    bytes = w.bytesWritten();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetLabel(s.name);
+  state.counters["coeff/s"] = benchmark::Counter(static_cast<double>(band.size()),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_ReadBand(benchmark::State& state) {
+  const Setup& s = kSetups[state.range(0)];
+  const int maxMag = s.coding.alphabet == Alphabet::kCoarse ? 32767 : kFineMaxMagnitude;
+  const auto band = MakeBand(s.width, s.height, s.zeroPercent, maxMag, 1);
+  std::vector<uint8_t> stream(band.size() * 8 + 64);
+  BitWriter w(stream.data(), stream.size());
+  WriteBandItems(w, s.coding, band.data(), s.width, s.height, s.width);
+  w.flush();
+  stream.resize(w.bytesWritten());
+  std::vector<int16_t> out(band.size());
+  for (auto _ : state) {
+    BitReader r(stream.data(), stream.size());
+    benchmark::DoNotOptimize(ReadBandItems(r, s.coding, out.data(), s.width, s.height, s.width));
+    benchmark::ClobberMemory();
+  }
+  if (out != band) state.SkipWithError("round trip differs");
+  state.SetLabel(s.name);
+  state.counters["coeff/s"] = benchmark::Counter(static_cast<double>(band.size()),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+
+void BM_GetBits(benchmark::State& state) {
+  std::vector<uint8_t> stream(1 << 16);
+  std::mt19937 rng(5);
+  for (auto& b : stream) b = static_cast<uint8_t>(rng() & 0x7F);  // no marker words
+  for (auto _ : state) {
+    BitReader r(stream.data(), stream.size());
+    uint32_t sum = 0;
+    for (int n = 1; r.ok(); n = n % 13 + 1) sum += r.getBits(n);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+
+BENCHMARK(BM_WriteBand)->DenseRange(0, 3);
+BENCHMARK(BM_ReadBand)->DenseRange(0, 3);
+BENCHMARK(BM_GetBits);
+
+}  // namespace
+
+BENCHMARK_MAIN();
