@@ -1,0 +1,39 @@
+// Sharpening tables: each SIMD kernel takes the whole blocks of a span and
+// the reference the remaining pixels.
+#include "filters/sharpen_kernels.h"
+
+namespace brantel::vidora {
+
+namespace {
+
+template <SharpenRowFn Simd, SharpenRowFn Tail, int Block>
+void AnyRow(const std::uint8_t* above, const std::uint8_t* cur, const std::uint8_t* below, std::uint8_t* out, int x0,
+            int x1, const SharpenWeights& w) {
+  int whole = x1 > x0 ? (x1 - x0) / Block * Block : 0;
+  if (whole > 0) Simd(above, cur, below, out, x0, x0 + whole, w);
+  if (x1 > x0 + whole) Tail(above, cur, below, out, x0 + whole, x1, w);
+}
+
+const SharpenKernels kPlain{SharpenRowUYVY_C, SharpenRowPlanar_C};
+const SharpenKernels kSse2{AnyRow<SharpenRowUYVY_SSE2, SharpenRowUYVY_C, 8>,
+                           AnyRow<SharpenRowPlanar_SSE2, SharpenRowPlanar_C, 16>};
+const SharpenKernels kAvx2{AnyRow<SharpenRowUYVY_AVX2, SharpenRowUYVY_C, 16>,
+                           AnyRow<SharpenRowPlanar_AVX2, SharpenRowPlanar_C, 32>};
+
+}  // namespace
+
+const SharpenKernels& SharpenKernelsFor(KernelIsa isa) {
+  switch (isa) {
+    case KernelIsa::kSse2: return kSse2;
+    case KernelIsa::kAvx2: return kAvx2;
+    case KernelIsa::kPlain: break;
+  }
+  return kPlain;
+}
+
+const SharpenKernels& Sharpen() {
+  static const SharpenKernels& chosen = SharpenKernelsFor(ChosenKernelIsa());
+  return chosen;
+}
+
+}  // namespace brantel::vidora

@@ -1,0 +1,66 @@
+#include <immintrin.h>
+
+#include "filters/sharpen_kernels.h"
+
+namespace brantel::vidora {
+
+namespace {
+
+inline __m256i Load(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+struct Weights {
+  __m256i center, diagonal, direct;
+  explicit Weights(const SharpenWeights& w)
+      : center(_mm256_set1_epi16(static_cast<short>(w.center))),
+        diagonal(_mm256_set1_epi16(static_cast<short>(w.diagonal))),
+        direct(_mm256_set1_epi16(static_cast<short>(w.direct))) {}
+};
+
+// c - n on words (signed result, not yet clamped).
+inline __m256i Combine(__m256i word, __m256i diag, __m256i dir, const Weights& w) {
+  __m256i c = _mm256_mulhi_epu16(word, w.center);
+  __m256i n = _mm256_avg_epu16(_mm256_mulhi_epu16(diag, w.diagonal), _mm256_mulhi_epu16(dir, w.direct));
+  return _mm256_sub_epi16(c, n);
+}
+
+// Neighbourhood averages of the bytes at p, neighbours `step` bytes away.
+inline void Neighbours(const std::uint8_t* above, const std::uint8_t* cur, const std::uint8_t* below, long p,
+                       int step, __m256i* dir, __m256i* diag) {
+  *dir = _mm256_avg_epu8(_mm256_avg_epu8(Load(cur + p - step), Load(cur + p + step)),
+                      _mm256_avg_epu8(Load(below + p), Load(above + p)));
+  *diag = _mm256_avg_epu8(_mm256_avg_epu8(Load(above + p - step), Load(above + p + step)),
+                       _mm256_avg_epu8(Load(below + p - step), Load(below + p + step)));
+}
+
+}  // namespace
+
+void SharpenRowUYVY_AVX2(const std::uint8_t* above, const std::uint8_t* cur, const std::uint8_t* below,
+                         std::uint8_t* out, int x0, int x1, const SharpenWeights& weights) {
+  const Weights w(weights);
+  const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi16(255), lowByte = _mm256_set1_epi16(0x00FF);
+  for (int x = x0; x < x1; x += 16) {
+    long p = 2L * x;
+    __m256i dir, diag;
+    Neighbours(above, cur, below, p, 2, &dir, &diag);
+    __m256i word = Load(cur + p);
+    __m256i y = _mm256_min_epi16(_mm256_max_epi16(Combine(word, diag, dir, w), zero), top);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + p),
+                     _mm256_or_si256(_mm256_slli_epi16(y, 8), _mm256_and_si256(word, lowByte)));
+  }
+}
+
+void SharpenRowPlanar_AVX2(const std::uint8_t* above, const std::uint8_t* cur, const std::uint8_t* below,
+                           std::uint8_t* out, int x0, int x1, const SharpenWeights& weights) {
+  const Weights w(weights);
+  const __m256i zero = _mm256_setzero_si256();
+  for (int x = x0; x < x1; x += 32) {
+    __m256i dir, diag;
+    Neighbours(above, cur, below, x, 2, &dir, &diag);
+    __m256i v = Load(cur + x);
+    __m256i lo = Combine(_mm256_unpacklo_epi8(zero, v), _mm256_unpacklo_epi8(zero, diag), _mm256_unpacklo_epi8(zero, dir), w);
+    __m256i hi = Combine(_mm256_unpackhi_epi8(zero, v), _mm256_unpackhi_epi8(zero, diag), _mm256_unpackhi_epi8(zero, dir), w);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+  }
+}
+
+}  // namespace brantel::vidora
