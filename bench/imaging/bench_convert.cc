@@ -1,0 +1,252 @@
+// Per-frame cost of the conversion and deinterlace kernels at 720 x 576 and
+// 1920 x 1080, for each instruction-set path of our kernel tables (plain =
+// the reference loops) and, where the same job exists there, libswscale
+// (bound at run time, so the benchmark does not depend on it at link time).
+// Deinterlace and weave are set beside a memcpy of the frame they write.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include "convert/convert_kernels.h"
+#include "deinterlace/deinterlace_kernels.h"
+#include "vidora/convert.h"
+#include "vidora/deinterlace.h"
+
+namespace {
+
+using brantel::vidora::ConvertKernels;
+using brantel::vidora::DeinterlaceKernels;
+
+const char* const kIsas[] = {"plain", "sse2", "ssse3", "avx2"};
+
+// Selects the kernel tables of one path for the life of the object.
+class KernelPath {
+ public:
+  explicit KernelPath(const char* isa) {
+    const winapi::CpuFeatures want = winapi::MaskCpuFeatures(winapi::DetectCpuFeatures(), isa);
+    savedConvert_ = brantel::vidora::SetConvertKernelsForTesting(brantel::vidora::SelectConvertKernels(want));
+    savedDeinterlace_ =
+        brantel::vidora::SetDeinterlaceKernelsForTesting(brantel::vidora::SelectDeinterlaceKernels(want));
+  }
+  ~KernelPath() {
+    brantel::vidora::SetConvertKernelsForTesting(savedConvert_);
+    brantel::vidora::SetDeinterlaceKernelsForTesting(savedDeinterlace_);
+  }
+
+ private:
+  ConvertKernels savedConvert_;
+  DeinterlaceKernels savedDeinterlace_;
+};
+
+bool IsaAvailable(const char* isa) {
+  const winapi::CpuFeatures cpu = winapi::DetectCpuFeatures();
+  const std::string s = isa;
+  return s == "plain" || (s == "sse2" && cpu.sse2) || (s == "ssse3" && cpu.ssse3) || (s == "avx2" && cpu.avx2);
+}
+
+// Frame buffers with non-trivial content.
+struct Frame {
+  int w, h;
+  std::vector<std::uint8_t> uyvy, y, u, v, rgb;
+  Frame(int w_, int h_)
+      : w(w_), h(h_), uyvy(2 * w * h), y(w * h), u(w * h / 4), v(w * h / 4), rgb(4 * w * h) {
+    for (std::size_t i = 0; i < uyvy.size(); ++i) uyvy[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<std::uint8_t>(i * 3 + (i >> 7));
+    for (std::size_t i = 0; i < u.size(); ++i) u[i] = static_cast<std::uint8_t>(i * 5), v[i] = static_cast<std::uint8_t>(i * 11);
+  }
+};
+
+// libswscale, opened by name at first use.
+struct Swscale {
+  decltype(&sws_getContext) getContext = nullptr;
+  decltype(&sws_scale) scale = nullptr;
+  decltype(&sws_freeContext) freeContext = nullptr;
+  Swscale() {
+    void* lib = dlopen("libswscale.so.6", RTLD_NOW);
+    if (!lib) return;
+    getContext = reinterpret_cast<decltype(getContext)>(dlsym(lib, "sws_getContext"));
+    scale = reinterpret_cast<decltype(scale)>(dlsym(lib, "sws_scale"));
+    freeContext = reinterpret_cast<decltype(freeContext)>(dlsym(lib, "sws_freeContext"));
+  }
+  bool ok() const { return getContext && scale && freeContext; }
+};
+const Swscale& Sws() {
+  static const Swscale sws;
+  return sws;
+}
+
+enum class Job { UyvyToI420, I420ToUyvy, UyvyToRgb32, I420ToRgb32, UyvyToRgb24 };
+
+void RunOurs(Job job, Frame& f) {
+  const unsigned w = f.w, h = f.h;
+  switch (job) {
+    case Job::UyvyToI420:
+      ConvertYUV422ToYUV420P(f.uyvy.data(), 2 * w, w, h, f.y.data(), f.u.data(), f.v.data(), w);
+      break;
+    case Job::I420ToUyvy:
+      ConvertYUV420PToYUV422(f.y.data(), f.u.data(), f.v.data(), w, w, h, f.uyvy.data(), 2 * w);
+      break;
+    case Job::UyvyToRgb32:
+      ConvertYUV2RGBFast(f.rgb.data(), w, f.uyvy.data(), w, w, h);
+      break;
+    case Job::I420ToRgb32:
+      YUVPlanar420ToRGB(f.y.data(), f.u.data(), f.v.data(), w, h, reinterpret_cast<std::uint16_t*>(f.rgb.data()),
+                        2 * w);
+      break;
+    case Job::UyvyToRgb24:
+      ConvertYUV2RGB24Fast(f.rgb.data(), 3 * w, f.uyvy.data(), w, w, h);
+      break;
+  }
+}
+
+std::size_t BytesTouched(Job job, const Frame& f) {
+  const std::size_t px = static_cast<std::size_t>(f.w) * f.h;
+  switch (job) {
+    case Job::UyvyToI420:
+    case Job::I420ToUyvy: return 2 * px + px * 3 / 2;
+    case Job::UyvyToRgb32:
+    case Job::I420ToRgb32: return (job == Job::UyvyToRgb32 ? 2 * px : px * 3 / 2) + 4 * px;
+    case Job::UyvyToRgb24: return 2 * px + 3 * px;
+  }
+  return 0;
+}
+
+void BM_Ours(benchmark::State& state, Job job, int w, int h, const char* isa) {
+  if (!IsaAvailable(isa)) {
+    state.SkipWithError("instruction set not available");
+    return;
+  }
+  KernelPath path(isa);
+  Frame f(w, h);
+  for (auto _ : state) {
+    RunOurs(job, f);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BytesTouched(job, f)));
+}
+
+void BM_Swscale(benchmark::State& state, Job job, int w, int h) {
+  const Swscale& sws = Sws();
+  if (!sws.ok()) {
+    state.SkipWithError("libswscale not found");
+    return;
+  }
+  AVPixelFormat from = AV_PIX_FMT_UYVY422, to = AV_PIX_FMT_YUV420P;
+  if (job == Job::I420ToUyvy) from = AV_PIX_FMT_YUV420P, to = AV_PIX_FMT_UYVY422;
+  if (job == Job::UyvyToRgb32) to = AV_PIX_FMT_BGRA;
+  if (job == Job::I420ToRgb32) from = AV_PIX_FMT_YUV420P, to = AV_PIX_FMT_BGRA;
+  if (job == Job::UyvyToRgb24) to = AV_PIX_FMT_BGR24;
+  SwsContext* ctx = sws.getContext(w, h, from, w, h, to, SWS_POINT, nullptr, nullptr, nullptr);
+  Frame f(w, h);
+  const std::uint8_t* planarIn[4] = {f.y.data(), f.u.data(), f.v.data(), nullptr};
+  const int planarStride[4] = {w, w / 2, w / 2, 0};
+  const std::uint8_t* packedIn[4] = {f.uyvy.data(), nullptr, nullptr, nullptr};
+  const int packedStride[4] = {2 * w, 0, 0, 0};
+  std::uint8_t* planarOut[4] = {f.y.data(), f.u.data(), f.v.data(), nullptr};
+  std::uint8_t* packedOut[4] = {job == Job::I420ToUyvy ? f.uyvy.data() : f.rgb.data(), nullptr, nullptr, nullptr};
+  const int rgbStride[4] = {job == Job::I420ToUyvy ? 2 * w : job == Job::UyvyToRgb24 ? 3 * w : 4 * w, 0, 0, 0};
+  const bool planarSource = from == AV_PIX_FMT_YUV420P;
+  for (auto _ : state) {
+    if (to == AV_PIX_FMT_YUV420P)
+      sws.scale(ctx, packedIn, packedStride, 0, h, planarOut, planarStride);
+    else
+      sws.scale(ctx, planarSource ? planarIn : packedIn, planarSource ? planarStride : packedStride, 0, h, packedOut,
+                rgbStride);
+    benchmark::ClobberMemory();
+  }
+  sws.freeContext(ctx);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BytesTouched(job, f)));
+}
+
+// Fields of w x h/2 into a w x h frame.
+struct Fields {
+  int w, fh;
+  std::vector<std::uint8_t> f[4], frame;
+  Fields(int w_, int h) : w(w_), fh(h / 2), frame(2 * w_ * h) {
+    for (int k = 0; k < 4; ++k) {
+      f[k].resize(2 * w * fh);
+      for (std::size_t i = 0; i < f[k].size(); ++i)
+        f[k][i] = static_cast<std::uint8_t>((i * 7 + k * ((i >> 10) & 15)) & 255);
+    }
+  }
+};
+
+void BM_Deinterlace(benchmark::State& state, int w, int h, const char* isa) {
+  if (!IsaAvailable(isa)) {
+    state.SkipWithError("instruction set not available");
+    return;
+  }
+  KernelPath path(isa);
+  Fields fs(w, h);
+  for (auto _ : state) {
+    DeinterlaceFrame(fs.frame.data(), fs.f[0].data(), fs.f[1].data(), fs.f[2].data(), fs.f[3].data(), false, w,
+                     fs.fh);
+    benchmark::ClobberMemory();
+  }
+  // Reads four fields (two frames' worth), writes one frame.
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs.frame.size() * 3));
+}
+
+void BM_Weave(benchmark::State& state, int w, int h) {
+  Fields fs(w, h);
+  for (auto _ : state) {
+    WeaveFrame(fs.frame.data(), fs.f[0].data(), fs.f[1].data(), w, fs.fh);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs.frame.size() * 2));
+}
+
+// The memory-copy yardstick: one frame of UYVY copied.
+void BM_Memcpy(benchmark::State& state, int w, int h) {
+  std::vector<std::uint8_t> a(2 * w * h, 1), b(2 * w * h);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * a.size() * 2));
+}
+
+const struct {
+  const char* name;
+  Job job;
+} kJobs[] = {{"UyvyToI420", Job::UyvyToI420},
+             {"I420ToUyvy", Job::I420ToUyvy},
+             {"UyvyToRgb32", Job::UyvyToRgb32},
+             {"I420ToRgb32", Job::I420ToRgb32},
+             {"UyvyToRgb24", Job::UyvyToRgb24}};
+
+const struct {
+  int w, h;
+} kSizes[] = {{720, 576}, {1920, 1080}};
+
+int Register() {
+  for (const auto& s : kSizes) {
+    const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    for (const auto& j : kJobs) {
+      for (const char* isa : kIsas)
+        benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/" + isa).c_str(), BM_Ours, j.job, s.w, s.h,
+                                     isa);
+      benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/swscale").c_str(), BM_Swscale, j.job, s.w,
+                                   s.h);
+    }
+    for (const char* isa : kIsas)
+      benchmark::RegisterBenchmark(("Deinterlace/" + size + "/" + isa).c_str(), BM_Deinterlace, s.w, s.h, isa);
+    benchmark::RegisterBenchmark(("Weave/" + size).c_str(), BM_Weave, s.w, s.h);
+    benchmark::RegisterBenchmark(("MemcpyFrame/" + size).c_str(), BM_Memcpy, s.w, s.h);
+  }
+  return 0;
+}
+const int registered = Register();
+
+}  // namespace
+
+// The one main of the imaging benchmark program: the other bench_*.cc files
+// of this folder only register benchmarks.
+BENCHMARK_MAIN();
