@@ -1,0 +1,9 @@
+# What the audio decoders add to libpanvex.so: the resampling library and the
+# decoders' public header folder.
+include_guard(GLOBAL)
+if(TARGET panvex)
+  pkg_check_modules(PANVEX_AUDIO REQUIRED IMPORTED_TARGET GLOBAL libswresample libavcodec libavutil)
+  target_link_libraries(panvex PRIVATE PkgConfig::PANVEX_AUDIO)
+  target_include_directories(panvex PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_LIST_DIR}/include>)
+  install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/include/ DESTINATION include/brantel FILES_MATCHING PATTERN "*.h")
+endif()

@@ -1,0 +1,47 @@
+#include "decoder_factory.h"
+
+#include <cstddef>
+#include <iterator>
+
+#include "panvex/fake_decoder.h"
+
+namespace brantel {
+
+namespace {
+
+template <class Decoder>
+IVideoDecoder* Create() {
+  return new Decoder();
+}
+
+using Factory = IVideoDecoder* (*)();
+
+// One entry per stream type, indexed by its value. A null entry creates no
+// decoder: the wavelet-family, FFmpeg-backed, JPEG 2000 and Q9 decoders are
+// not part of the library yet, so SetType leaves a CPanvex without a decoder
+// for those types until their classes land. Adding one is replacing its
+// nullptr by &Create<ClassName> (and including its header).
+constexpr Factory kFactories[] = {
+    /* TYPE_FAKE        */ &Create<CFakeDecoder>,
+    /* TYPE_WAVELET     */ nullptr,  // CWaveletDecoder
+    /* TYPE_GALDRIC_OLD */ nullptr,  // CGaldricOldDecoder
+    /* TYPE_GALDRIC_NEW */ nullptr,  // CGaldricNewDecoder
+    /* TYPE_MPEG4       */ nullptr,  // CMpeg4AVDecoder
+    /* TYPE_H264        */ nullptr,  // CH264AVDecoder
+    /* TYPE_MJPEG       */ nullptr,  // CMJPEGAVDecoder
+    /* TYPE_WM9         */ nullptr,  // CWM9AVDecoder
+    /* TYPE_JPEG2000    */ nullptr,  // CJpeg2000Decoder
+    /* TYPE_H263        */ nullptr,  // CH263AVDecoder
+    /* TYPE_Q9_MPEG4    */ nullptr,  // CQ9mpeg4Decoder
+};
+static_assert(std::size(kFactories) == TYPE_Q9_MPEG4 + 1, "one entry per stream type");
+
+}  // namespace
+
+IVideoDecoder* CreateVideoDecoder(PanvexType type) {
+  if (type < 0 || static_cast<std::size_t>(type) >= std::size(kFactories)) return nullptr;
+  const Factory factory = kFactories[type];
+  return factory ? factory() : nullptr;
+}
+
+}  // namespace brantel
