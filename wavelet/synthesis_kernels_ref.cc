@@ -11,24 +11,28 @@ inline int Wrap16(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v))
 
 }  // namespace
 
+// Pair sum of the samples k positions before and after, wrapped to 16 bits.
+inline int Pair(const int16_t* c, int k, int l) {
+  return Wrap16(c[-k * kSynthesisLanes + l] + c[k * kSynthesisLanes + l]);
+}
+
 void Synth97Lanes4_C(const int16_t* x, int n, int16_t* y) {
   const int16_t* X = x + kSynthesisExtension * kSynthesisLanes;  // X[0] of lane 0
   for (int i = 0; i < n; ++i) {
-    for (int l = 0; l < kSynthesisLanes; ++l) {
-      auto at = [&](int k) { return static_cast<int>(X[(i + k) * kSynthesisLanes + l]); };
-      auto pair = [&](int k) { return Wrap16(at(-k) + at(k)); };
-      int sum;
-      if ((i & 1) == 0) {
-        sum = Hi(18270 * at(0)) - Hi(8745 * pair(1));
-        sum = Wrap16(sum) + Hi(-942 * pair(2));
-        sum = Wrap16(sum) - Hi(-552 * pair(3));
-      } else {
-        sum = Hi(19757 * at(0)) + Hi(9687 * pair(1));
-        sum = Wrap16(sum) + Hi(-2562 * pair(2));
-        sum = Wrap16(sum) + Hi(-1494 * pair(3));
-        sum = Wrap16(sum) + Hi(877 * pair(4));
+    const int16_t* c = X + i * kSynthesisLanes;
+    int16_t* out = y + i * kSynthesisLanes;
+    if ((i & 1) == 0) {
+      for (int l = 0; l < kSynthesisLanes; ++l) {
+        const int sum = Hi(18270 * c[l]) - Hi(8745 * Pair(c, 1, l)) + Hi(-942 * Pair(c, 2, l)) -
+                        Hi(-552 * Pair(c, 3, l));
+        out[l] = static_cast<int16_t>(static_cast<uint16_t>(sum * 4));
       }
-      y[i * kSynthesisLanes + l] = static_cast<int16_t>(static_cast<uint16_t>(sum << 2));
+    } else {
+      for (int l = 0; l < kSynthesisLanes; ++l) {
+        const int sum = Hi(19757 * c[l]) + Hi(9687 * Pair(c, 1, l)) + Hi(-2562 * Pair(c, 2, l)) +
+                        Hi(-1494 * Pair(c, 3, l)) + Hi(877 * Pair(c, 4, l));
+        out[l] = static_cast<int16_t>(static_cast<uint16_t>(sum * 4));
+      }
     }
   }
 }
