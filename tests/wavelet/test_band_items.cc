@@ -192,6 +192,31 @@ TEST(BandItems, LongZeroRunsRoundTrip) {
   }
 }
 
+TEST(BandItems, DeltaItemAfterA65535FlushIsTableCoded) {
+  // 65536 zeros then +5, then 2 zeros then -1: the flush run, a table-coded
+  // run of 1, +5 in the after-run code, the run of 2, -1 in the after-run code.
+  GuardedBand band(360, 288);
+  band.at(65536 % 360, 65536 / 360) = 5;
+  band.at(65539 % 360, 65539 / 360) = -1;
+  const BandCoding coding = DeltaBandCoding(0);
+  const auto stream = Encode(coding, band);
+  BitReader r(stream.data(), stream.size());
+  const CodeTable& t = GetCodeTable(TableId::kB);
+  Item item{};
+  ASSERT_TRUE(DecodeItem(r, Alphabet::kFine, t, false, item));
+  EXPECT_EQ(item.run, 65535u);
+  ASSERT_TRUE(DecodeItem(r, Alphabet::kFine, t, false, item));
+  EXPECT_EQ(item.run, 1u);
+  const size_t before = r.bytesUsed() * 8 - static_cast<size_t>(r.bitsInRegister());
+  ASSERT_TRUE(DecodeItem(r, Alphabet::kFine, t, true, item));
+  EXPECT_EQ(item.value, 5);
+  EXPECT_EQ(r.bytesUsed() * 8 - static_cast<size_t>(r.bitsInRegister()) - before, 7u);  // 1111101
+  ASSERT_TRUE(DecodeItem(r, Alphabet::kFine, t, false, item));
+  EXPECT_EQ(item.run, 2u);
+  ASSERT_TRUE(DecodeItem(r, Alphabet::kFine, t, true, item));
+  EXPECT_EQ(item.value, -1);
+}
+
 TEST(BandItems, ZeroRunOfAWholeBandAndARunPastTheBand) {
   const BandCoding coding = KeyBandCoding(0);
   std::vector<uint8_t> buffer(64);
