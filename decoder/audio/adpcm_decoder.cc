@@ -41,7 +41,7 @@ bool CADPCMDecoder::AllocateDecoder(AVCodecContext*& context) {
   context->workaround_bugs = FF_BUG_AUTODETECT;
   context->flags2 |= AV_CODEC_FLAG2_FAST;
   av_channel_layout_uninit(&context->ch_layout);
-  context->ch_layout = AVChannelLayout(AV_CHANNEL_LAYOUT_MONO);
+  av_channel_layout_default(&context->ch_layout, 1);
   context->block_align = m_blockAlign;
   context->bits_per_coded_sample = kImaBitsPerSample;
   // A context that did not open cannot decode: it is not kept, so the next
