@@ -58,13 +58,14 @@ void LumaHistogramFilter(unsigned char* image, int width, int height) {
   }
   std::uint8_t table[256];
   for (int k = 0; k < 256; ++k) table[k] = k < low ? 0 : 255;
-  // 1/N in single precision, the product in extended precision.
-  const float inverse = 1.0f / static_cast<float>(n);
+  // Level k maps to trunc(S * 255 / N), S the count of levels low..k. The
+  // quotient is exact: a single-precision 1/N would put exact quotients one
+  // short (a window of one level would reach 254, not 255, for most N).
   std::uint64_t running = 0;
   for (int k = low; k <= high; ++k) {
     running += counts[k];
-    long double v = static_cast<long double>(running * 255) * static_cast<long double>(inverse);
-    table[k] = v >= 255.0L ? 255 : static_cast<std::uint8_t>(v);
+    const std::uint64_t v = running * 255 / n;
+    table[k] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
   }
   ApplyLumaTable(image, static_cast<long>(width) * height, table);
 }
