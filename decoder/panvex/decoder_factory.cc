@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "panvex/fake_decoder.h"
+#include "panvex/jpeg2000_decoder.h"
 
 namespace brantel {
 
@@ -30,7 +31,7 @@ constexpr Factory kFactories[] = {
     /* TYPE_H264        */ nullptr,  // CH264AVDecoder
     /* TYPE_MJPEG       */ nullptr,  // CMJPEGAVDecoder
     /* TYPE_WM9         */ nullptr,  // CWM9AVDecoder
-    /* TYPE_JPEG2000    */ nullptr,  // CJpeg2000Decoder
+    /* TYPE_JPEG2000    */ &Create<CJpeg2000Decoder>,
     /* TYPE_H263        */ nullptr,  // CH263AVDecoder
     /* TYPE_Q9_MPEG4    */ nullptr,  // CQ9mpeg4Decoder
 };

@@ -9,6 +9,7 @@
 
 #include "jpeg2000/fixture_files.h"
 #include "panvex/jpeg2000_decoder.h"
+#include "panvex/panvex.h"
 
 namespace brantel {
 namespace {
@@ -226,6 +227,37 @@ TEST_F(Jpeg2000Decoder, FixedAnswers) {
   EXPECT_FALSE(decoder_.FirstTime());
   EXPECT_FALSE(decoder_.SetRescaleCallback([](int*, int*) { return true; }));
   EXPECT_EQ(decoder_.GetDecoderType(), DECODER_VIDEO);
+}
+
+}  // namespace
+}  // namespace brantel
+
+namespace brantel {
+namespace {
+
+// CPanvex creates the decoder for TYPE_JPEG2000; its default slice assembly
+// puts each tile where its position says.
+TEST(Jpeg2000InPanvex, TilesAssembleIntoOnePicture) {
+  CPanvex panvex(TYPE_JPEG2000);
+  EXPECT_FALSE(panvex.FirstTime());  // answered by the JPEG 2000 decoder
+  Bytes a = Picture("yuv422_352x288.jp2");
+  Bytes b = Picture("bars422_352x288.jp2");
+  VideoSlice tiles[4];
+  for (int i = 0; i < 4; ++i) {
+    Bytes& source = i == 3 ? b : a;
+    tiles[i].position = static_cast<unsigned long>((i % 2) | (i / 2) << 8);
+    tiles[i].data = source.data();
+    tiles[i].size = source.size();
+  }
+  Ptr<CRCImgAutoBuffer> picture = panvex.DecodeSlicesPlanar(tiles, 4, 2, 2);
+  ASSERT_FALSE(picture.IsNull());
+  EXPECT_EQ(picture->width(), 704u);
+  EXPECT_EQ(picture->height(), 576u);
+  // Luma of the tile at column 1, row 1 (the bars picture).
+  const unsigned char* y = (*picture)[PLANE_Y];
+  Bytes tile;
+  for (int row = 0; row < 288; ++row) tile.insert(tile.end(), y + (288 + row) * 704 + 352, y + (288 + row) * 704 + 704);
+  EXPECT_EQ(Md5Hex(tile.data(), tile.size()), Reference("bars422_352x288.jp2", 0));
 }
 
 }  // namespace
