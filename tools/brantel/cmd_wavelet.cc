@@ -1,0 +1,182 @@
+// brantel wavelet info FILE
+// brantel wavelet decode FILE [--width 720|360|176|88] [--height N] [--ntsc] [--luma-only] [-o out.png|out.uyvy]
+//
+// Inspects and decodes wavelet images (key streams). The stream does not say
+// whether its field is 720 x 288 or 720 x 243: --ntsc (or a requested height
+// of 243 or 486) selects the latter.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "band_items.h"
+#include "cmd_wavelet_png.h"
+#include "command.h"
+#include "engine.h"
+#include "geometry.h"
+#include "key_stream.h"
+#include "key_stream_header.h"
+
+namespace brantel::tool {
+namespace {
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+const char* FaultName(ondrel::Fault fault) {
+  switch (fault) {
+    case ondrel::Fault::kNone: return "none";
+    case ondrel::Fault::kMarkerInData: return "2 marker inside data";
+    case ondrel::Fault::kMissingMarker: return "3 missing marker";
+    case ondrel::Fault::kEndOfData: return "4 end of data";
+    case ondrel::Fault::kInvalidSymbol: return "5 invalid symbol";
+    case ondrel::Fault::kUnknownSegmentType: return "6 unknown segment type";
+  }
+  return "?";
+}
+
+int Info(int argc, char** argv) {
+  std::string path;
+  bool ntsc = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--ntsc")) ntsc = true;
+    else if (path.empty() && argv[i][0] != '-') path = argv[i];
+    else return UsageError("wavelet");
+  }
+  if (path.empty()) return UsageError("wavelet");
+  std::vector<uint8_t> data;
+  if (!ReadFile(path, &data)) return Fail("cannot read " + path);
+
+  ondrel::BitReader r(data.data(), data.size());
+  ondrel::StreamHeader header;
+  if (!ondrel::ReadStreamHeader(r, &header)) return Fail(path + ": not a wavelet image (invalid header)");
+  std::printf("file: %s, %zu bytes\n", path.c_str(), data.size());
+  std::printf("header: field flag 0x%02X, version 0x%02X, user bytes", header.fieldFlag, header.version);
+  for (uint8_t u : header.user) std::printf(" %02X", u);
+  std::printf("\n");
+
+  const ondrel::Geometry g = ondrel::ComputeGeometry(720, ntsc ? 243 : 288, 0);
+  std::vector<uint8_t> work(g.workSize + 8);
+  uint16_t quant[ondrel::kBandCount] = {};
+  std::vector<ondrel::SegmentReport> reports;
+  ondrel::ReadKeySegments(r, g, ondrel::PackedTargets(g, ondrel::WorkBase(work.data())), ondrel::KeyReadOptions{},
+                          quant, &reports);
+  std::printf("segment  band  type  quantiser    bytes  fault\n");
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const ondrel::SegmentReport& s = reports[i];
+    if (s.headerRead)
+      std::printf("%7zu  %4d  0x%02X  %9u  %7zu  %s\n", i, s.band, s.type, s.quant, s.byteLength, FaultName(s.fault));
+    else
+      std::printf("%7zu  %4d     -          -  %7zu  %s\n", i, s.band, s.byteLength, FaultName(s.fault));
+  }
+  if (reports.size() < static_cast<size_t>(ondrel::kBandCount))
+    std::printf("%zu of %d segments present\n", reports.size(), ondrel::kBandCount);
+  std::printf("bytes used: %zu of %zu\n", r.bytesUsed(), data.size());
+  return 0;
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+int Decode(int argc, char** argv) {
+  std::string path, out;
+  int width = 720;
+  int height = -1;
+  bool ntsc = false;
+  bool lumaOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](int* v) {
+      if (i + 1 >= argc) return false;
+      char* end = nullptr;
+      const long n = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || n <= 0 || n > 65535) return false;
+      *v = static_cast<int>(n);
+      return true;
+    };
+    if (a == "--width") {
+      if (!value(&width)) return UsageError("wavelet");
+    } else if (a == "--height") {
+      if (!value(&height)) return UsageError("wavelet");
+    } else if (a == "--ntsc") {
+      ntsc = true;
+    } else if (a == "--luma-only") {
+      lumaOnly = true;
+    } else if (a == "-o") {
+      if (i + 1 >= argc) return UsageError("wavelet");
+      out = argv[++i];
+    } else if (path.empty() && a[0] != '-') {
+      path = a;
+    } else {
+      return UsageError("wavelet");
+    }
+  }
+  if (path.empty()) return UsageError("wavelet");
+  if (width != 720 && width != 360 && width != 176 && width != 88) return Fail("--width must be 720, 360, 176 or 88");
+  if (!out.empty() && !EndsWith(out, ".png") && !EndsWith(out, ".uyvy"))
+    return Fail("-o names a .png or .uyvy file");
+  if (height == 243 || height == 486) ntsc = true;
+  const int field = ntsc ? 243 : 288;
+  if (height < 0) height = width == 176 ? (field + 1) / 2 : (width == 88 ? (field + 3) / 4 : field);
+
+  std::vector<uint8_t> data;
+  if (!ReadFile(path, &data)) return Fail("cannot read " + path);
+  // Room for the largest picture of the request: rows of 2 * width bytes,
+  // doubled lines included.
+  std::vector<uint8_t> pixels(static_cast<size_t>(2) * width * 2 * (field + 10) + 64);
+  unsigned short w = static_cast<unsigned short>(width), h = static_cast<unsigned short>(height);
+  ondrel::Engine engine;
+  if (!engine.Decompress(data.data(), data.size(), 720, static_cast<unsigned short>(field), pixels.data(), &w, &h,
+                         lumaOnly)) {
+    switch (engine.lastError()) {
+      case ondrel::DecodeError::kBadHeader: return Fail(path + ": not a wavelet image (invalid header)");
+      case ondrel::DecodeError::kTooLittleData: return Fail(path + ": damaged: less than half of the data decoded");
+      case ondrel::DecodeError::kPictureTooSmall: return Fail("the requested picture is too small");
+      case ondrel::DecodeError::kNoMmx: return Fail("this processor lacks MMX");
+      default: return Fail(path + ": cannot decode");
+    }
+  }
+  // Rows were written with a stride of 2 * the requested width, which equals
+  // 2 * the output width for the accepted widths.
+  std::printf("%s: %ux%u%s\n", path.c_str(), w, h, lumaOnly ? " (luma only)" : "");
+  if (out.empty()) return 0;
+  const size_t bytes = static_cast<size_t>(2) * w * h;
+  if (EndsWith(out, ".uyvy")) {
+    std::FILE* f = std::fopen(out.c_str(), "wb");
+    if (!f || std::fwrite(pixels.data(), 1, bytes, f) != bytes) {
+      if (f) std::fclose(f);
+      return Fail("cannot write " + out);
+    }
+    if (std::fclose(f) != 0) return Fail("cannot write " + out);
+  } else {
+    std::string error;
+    if (!WriteUyvyAsPng(out, pixels.data(), w, h, &error)) return Fail(error);
+  }
+  std::printf("wrote %s\n", out.c_str());
+  return 0;
+}
+
+int Wavelet(int argc, char** argv) {
+  if (argc < 2) return UsageError("wavelet");
+  const std::string sub = argv[1];
+  if (sub == "info") return Info(argc - 1, argv + 1);
+  if (sub == "decode") return Decode(argc - 1, argv + 1);
+  return UsageError("wavelet");
+}
+
+}  // namespace
+
+BRANTEL_COMMAND("wavelet",
+                "wavelet info FILE [--ntsc] | wavelet decode FILE [--width 720|360|176|88] [--height N] [--ntsc] "
+                "[--luma-only] [-o out.png|out.uyvy]",
+                "inspects or decodes a wavelet image (key stream)", Wavelet);
+
+}  // namespace brantel::tool
