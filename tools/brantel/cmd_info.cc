@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t kShownBytes = 32;
 constexpr std::size_t kProbedBytes = 4096;
+// A pipe or device is counted up to this many bytes (a device such as
+// /dev/zero never ends).
+constexpr unsigned long long kCountLimit = 64ull << 20;
 
 // Reads up to size bytes; false with errno set on a read error.
 bool ReadUpTo(int fd, unsigned char* data, std::size_t size, std::size_t* got) {
@@ -45,23 +48,29 @@ int RunInfo(int argc, char** argv) {
 
   unsigned char head[kProbedBytes];
   std::size_t got = 0;
-  unsigned long long size = 0;
   bool ok = ReadUpTo(fd, head, sizeof head, &got);
-  size = got;
+  unsigned long long size = got;
+  bool sizeLimited = false;
   if (ok && S_ISREG(st.st_mode)) {
     size = static_cast<unsigned long long>(st.st_size);
   } else if (ok) {
     // A pipe or device: count the rest.
     unsigned char rest[65536];
     std::size_t more = 0;
-    while ((ok = ReadUpTo(fd, rest, sizeof rest, &more)) && more > 0) size += more;
+    while (!sizeLimited && (ok = ReadUpTo(fd, rest, sizeof rest, &more)) && more > 0) {
+      size += more;
+      sizeLimited = size >= kCountLimit;
+    }
   }
   const int readError = errno;
   close(fd);
   if (!ok) return brantel::tool::Fail(std::string("cannot read ") + path + ": " + std::strerror(readError));
 
   std::printf("file:   %s\n", path);
-  std::printf("size:   %llu bytes\n", size);
+  if (sizeLimited)
+    std::printf("size:   at least %llu bytes (not a regular file; counting stopped)\n", size);
+  else
+    std::printf("size:   %llu bytes\n", size);
   std::printf("bytes: ");
   for (std::size_t i = 0; i < got && i < kShownBytes; ++i) std::printf(" %02x", head[i]);
   std::printf("%s\n", got == 0 ? " (none)" : got > kShownBytes ? " ..." : "");
