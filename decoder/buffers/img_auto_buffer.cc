@@ -33,6 +33,10 @@ struct CImgAutoBuffer::Layout {
     return Layout{static_cast<std::uint32_t>(store), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(u),
                   static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(sizeImg)};
   }
+  // n pixels planar: n + n/2 bytes with chroma planes of n/4 each.
+  static Layout Planar(std::uint64_t n) { return Store(n + n / 2, n, n / 4, n / 4, n); }
+  // n pixels packed: 2n bytes in one plane.
+  static Layout Packed(std::uint64_t n) { return Store(2 * n, 2 * n, 0, 0, 2 * n); }
 };
 
 CImgAutoBuffer::CImgAutoBuffer(const Layout& layout, unsigned width, unsigned height)
@@ -45,18 +49,12 @@ CImgAutoBuffer::CImgAutoBuffer(const Layout& layout, unsigned width, unsigned he
       m_sizeImg(layout.sizeImg) {}
 
 CImgAutoBuffer::CImgAutoBuffer(bool planar)
-    : CImgAutoBuffer(planar ? Layout::Store(DIM_MAX_PLANEYUV, DIM_MAX_PLANEY, DIM_MAX_PLANEUV, DIM_MAX_PLANEUV,
-                                            DIM_MAX_PLANEY)
-                            : Layout::Store(DIM_MAX_SINGLEPLANE, DIM_MAX_SINGLEPLANE, 0, 0, DIM_MAX_SINGLEPLANE),
+    : CImgAutoBuffer(planar ? Layout::Planar(PixelCount(DIM_MAX_X, DIM_MAX_Y))
+                            : Layout::Packed(PixelCount(DIM_MAX_X, DIM_MAX_Y)),
                      DIM_MAX_X, DIM_MAX_Y) {}
 
-// Planar: n + n/2 bytes with chroma planes of n/4 each; packed: 2n bytes.
 CImgAutoBuffer::CImgAutoBuffer(bool planar, unsigned width, unsigned height)
-    : CImgAutoBuffer(planar ? Layout::Store(PixelCount(width, height) * 3 / 2, PixelCount(width, height),
-                                            PixelCount(width, height) / 4, PixelCount(width, height) / 4,
-                                            PixelCount(width, height))
-                            : Layout::Store(2 * PixelCount(width, height), 2 * PixelCount(width, height), 0, 0,
-                                            2 * PixelCount(width, height)),
+    : CImgAutoBuffer(planar ? Layout::Planar(PixelCount(width, height)) : Layout::Packed(PixelCount(width, height)),
                      width, height) {}
 
 CImgAutoBuffer::CImgAutoBuffer(unsigned sizeY, unsigned sizeU, unsigned sizeV)

@@ -18,10 +18,10 @@ IVideoDecoder* Create() {
 using Factory = IVideoDecoder* (*)();
 
 // One entry per stream type, indexed by its value. A null entry creates no
-// decoder: the wavelet-family, FFmpeg-backed, JPEG 2000 and Q9 decoders are
-// not part of the library yet, so SetType leaves a CPanvex without a decoder
-// for those types until their classes land. Adding one is replacing its
-// nullptr by &Create<ClassName> (and including its header).
+// decoder: the wavelet-family, FFmpeg-backed and Q9 decoders are not part of
+// the library yet, so SetType leaves a CPanvex without a decoder for those
+// types until their classes land. Adding one is replacing its nullptr by
+// &Create<ClassName> (and including its header).
 constexpr Factory kFactories[] = {
     /* TYPE_FAKE        */ &Create<CFakeDecoder>,
     /* TYPE_WAVELET     */ nullptr,  // CWaveletDecoder

@@ -50,11 +50,11 @@ TEST(Panvex, TypeOutsideTheTableLeavesNoDecoder) {
   ExpectNoDecoder(panvex);
 }
 
-TEST(Panvex, TypesWhoseDecodersAreNotBuiltYetLeaveNoDecoder) {
-  for (int type = TYPE_WAVELET; type <= TYPE_Q9_MPEG4; ++type) {
+TEST(Panvex, EveryTypeOfTheTableIsStored) {
+  for (int type = TYPE_FAKE; type <= TYPE_Q9_MPEG4; ++type) {
     CPanvex panvex(static_cast<PanvexType>(type));
     EXPECT_EQ(panvex.GetType(), type);
-    EXPECT_TRUE(panvex.FirstTime()) << type;
+    EXPECT_EQ(panvex.GetDecoderType(), DECODER_VIDEO);
   }
 }
 
@@ -107,7 +107,7 @@ TEST(Panvex, SetTypeKeepsOrReplacesTheDecoder) {
   panvex.SetType(TYPE_FAKE, true);
   EXPECT_FALSE(panvex.FirstTime());
   panvex.SetType(TYPE_H264, false);
-  EXPECT_TRUE(panvex.FirstTime());  // no decoder for this type yet
+  EXPECT_TRUE(panvex.FirstTime());  // no decoder, or one that has seen no stream yet
   panvex.SetType(TYPE_FAKE, false);
   EXPECT_FALSE(panvex.FirstTime());
 }
