@@ -3,7 +3,6 @@
 #include <openjpeg.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "kakadu/jp2.h"
 #include "kakadu/kdu_compressed.h"
@@ -23,21 +22,13 @@ void kdu_codestream::apply_input_restrictions(int first_component, int max_compo
                                               int max_layers) {
   if (!state_) kdu_raise_error("code-stream not created");
   const int total = static_cast<int>(state_->source->header->numcomps);
-  if (first_component < 0 || first_component >= total || max_components < 0 || discard_levels < 0 ||
-      max_layers < 0)
-    kdu_raise_error("invalid input restrictions");
-  if (max_layers != 0) kdu_raise_error("quality layer restrictions are not supported");
-  opj_codec_t* codec = state_->source->codec;
-  if (!opj_set_decoded_resolution_factor(codec, static_cast<OPJ_UINT32>(discard_levels)))
-    state_->source->RaiseError("cannot discard that many resolution levels");
+  if (first_component < 0 || first_component >= total || max_components < 0)
+    kdu_raise_error("invalid component restriction");
+  if (discard_levels != 0 || max_layers != 0)
+    kdu_raise_error("resolution and quality layer restrictions are not supported");
   int count = total - first_component;
   if (max_components > 0 && max_components < count) count = max_components;
-  if (first_component != 0 || count != total) {
-    std::vector<OPJ_UINT32> indices;
-    for (int c = 0; c < count; ++c) indices.push_back(static_cast<OPJ_UINT32>(first_component + c));
-    if (!opj_set_decoded_components(codec, static_cast<OPJ_UINT32>(count), indices.data(), OPJ_FALSE))
-      state_->source->RaiseError("cannot restrict the decoded components");
-  }
+  // Applied to the codec when decompression starts.
   state_->first_component = first_component;
   state_->num_components = count;
 }

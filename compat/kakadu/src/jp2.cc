@@ -54,10 +54,44 @@ void OnInfo(const char* /*text*/, void* /*user*/) {}
 
 }  // namespace
 
-jp2_source_state::~jp2_source_state() {
+jp2_source_state::~jp2_source_state() { Release(); }
+
+void jp2_source_state::Release() {
   if (header) opj_image_destroy(header);
   if (stream) opj_stream_destroy(stream);
   if (codec) opj_destroy_codec(codec);
+  header = nullptr;
+  stream = nullptr;
+  codec = nullptr;
+}
+
+void jp2_source_state::Open(int thread_count) {
+  Release();
+  error.clear();
+  threads = thread_count;
+  codec = opj_create_decompress(OPJ_CODEC_JP2);
+  if (!codec) kdu_raise_error("cannot create a JP2 decoder");
+  opj_set_error_handler(codec, OnError, this);
+  opj_set_warning_handler(codec, OnWarning, this);
+  opj_set_info_handler(codec, OnInfo, this);
+  opj_dparameters_t parameters;
+  opj_set_default_decoder_parameters(&parameters);
+  if (!opj_setup_decoder(codec, &parameters)) RaiseError("cannot set up the JP2 decoder");
+  if (threads > 1) opj_codec_set_threads(codec, threads);
+
+  read_pos = 0;
+  stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+  if (!stream) kdu_raise_error("cannot create a JP2 stream");
+  opj_stream_set_user_data(stream, this, nullptr);
+  opj_stream_set_user_data_length(stream, family->bytes.size());
+  opj_stream_set_read_function(stream, StreamRead);
+  opj_stream_set_skip_function(stream, StreamSkip);
+  opj_stream_set_seek_function(stream, StreamSeek);
+
+  if (!opj_read_header(stream, codec, &header)) {
+    header = nullptr;
+    RaiseError("cannot read the JP2 header");
+  }
 }
 
 void jp2_source_state::RaiseError(const char* fallback) {
@@ -103,28 +137,7 @@ bool jp2_source::read_header() {
   const auto& bytes = state_->family->bytes;
   if (bytes.size() < sizeof kJp2Signature || std::memcmp(bytes.data(), kJp2Signature, sizeof kJp2Signature) != 0)
     return false;
-  state_->codec = opj_create_decompress(OPJ_CODEC_JP2);
-  if (!state_->codec) kdu_raise_error("cannot create a JP2 decoder");
-  opj_set_error_handler(state_->codec, OnError, state_);
-  opj_set_warning_handler(state_->codec, OnWarning, state_);
-  opj_set_info_handler(state_->codec, OnInfo, state_);
-  opj_dparameters_t parameters;
-  opj_set_default_decoder_parameters(&parameters);
-  if (!opj_setup_decoder(state_->codec, &parameters)) state_->RaiseError("cannot set up the JP2 decoder");
-
-  state_->read_pos = 0;
-  state_->stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
-  if (!state_->stream) kdu_raise_error("cannot create a JP2 stream");
-  opj_stream_set_user_data(state_->stream, state_, nullptr);
-  opj_stream_set_user_data_length(state_->stream, bytes.size());
-  opj_stream_set_read_function(state_->stream, StreamRead);
-  opj_stream_set_skip_function(state_->stream, StreamSkip);
-  opj_stream_set_seek_function(state_->stream, StreamSeek);
-
-  if (!opj_read_header(state_->stream, state_->codec, &state_->header)) {
-    state_->header = nullptr;
-    state_->RaiseError("cannot read the JP2 header");
-  }
+  state_->Open(0);
   return true;
 }
 

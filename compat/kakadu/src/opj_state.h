@@ -27,6 +27,13 @@ struct jp2_source_state {
   std::string error;              // last error text of the codec
 
   ~jp2_source_state();
+  // (Re)creates the codec and stream over the family's bytes, with `threads`
+  // decoding threads (0 or 1: the calling thread only), and reads the
+  // header. The codec library takes its thread count before the header
+  // only. Errors are raised.
+  void Open(int threads);
+  void Release();
+  int threads = 0;
   // Throws through kdu_raise_error with the codec's error text (or fallback).
   [[noreturn]] void RaiseError(const char* fallback);
 };

@@ -78,7 +78,17 @@ void kdu_stripe_decompressor::start(kdu_codestream codestream, bool /*force_prec
   state_->first_component = cs->first_component;
   state_->num_components = cs->num_components;
 
-  if (env && env->get_num_threads() > 1) opj_codec_set_threads(src->codec, env->get_num_threads());
+  // The codec takes its threads before it reads the header: with helper
+  // threads the header is read again by a codec made for them.
+  const int threads = env ? env->get_num_threads() : 0;
+  if (threads > 1 && threads != src->threads) src->Open(threads);
+  const int total = static_cast<int>(src->header->numcomps);
+  if (cs->first_component != 0 || cs->num_components != total) {
+    std::vector<OPJ_UINT32> indices;
+    for (int c = 0; c < cs->num_components; ++c) indices.push_back(static_cast<OPJ_UINT32>(cs->first_component + c));
+    if (!opj_set_decoded_components(src->codec, static_cast<OPJ_UINT32>(indices.size()), indices.data(), OPJ_FALSE))
+      src->RaiseError("cannot restrict the decoded components");
+  }
   if (!opj_decode(src->codec, src->stream, src->header) || !opj_end_decompress(src->codec, src->stream)) {
     src->RaiseError("cannot decode the code-stream");
   }
