@@ -1,0 +1,48 @@
+// The bands of a decoded frame as the coders walk them: read from the band
+// table the engine returns (43 records of 32 bytes; a band's coefficients
+// start at a byte offset from the work buffer base, which is the buffer
+// itself since the coders' buffers are page aligned).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace Zephane::detail {
+
+inline constexpr int kBandCount = 42;
+inline constexpr std::size_t kBandTableBytes = 1376;
+
+struct BandSpan {
+  int band = 0;
+  int level = 0;
+  std::size_t first = 0;  // index of the first coefficient in the buffer
+  std::size_t count = 0;  // width * height rounded up to a multiple of 4
+};
+
+struct BandList {
+  std::array<BandSpan, kBandCount> spans{};
+  int size = 0;
+  const BandSpan* begin() const { return spans.data(); }
+  const BandSpan* end() const { return spans.data() + size; }
+};
+
+struct BandLimits {
+  int imageWidth = 0;
+  int imageHeight = 0;
+  std::size_t bufferBytes = 0;
+};
+
+enum class BandWalk {
+  kLowToFine,  // band c + 39 down to c (the decoders' order)
+  kFineToLow,  // band c up to c + 39 (the encoder's order)
+};
+
+// Collects the placed bands of the components (luma only, or all three),
+// component by component, leaving out bands below minBand. A band wider or
+// higher than the picture, with an empty area, or reaching past the buffer
+// is damage: returns false.
+bool CollectBands(const std::uint8_t* bandTable, bool lumaOnly, int minBand, BandWalk walk, const BandLimits& limits,
+                  BandList& out);
+
+}  // namespace Zephane::detail

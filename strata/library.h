@@ -1,0 +1,25 @@
+// Process-wide state of the Strata library, set up when the library is
+// loaded: the trace channel (mask from "...\TRELLISX\Strata"), the load lock
+// of the engine pool, a second lock for one-time set-up work, and whether the
+// processor has SSE2 (which the noise filters need).
+#pragma once
+
+#include <winapi/critical_section.h>
+
+#include "trace/trace.h"
+
+namespace Zephane::detail {
+
+const brantel::trace::TraceChannel& Trace();
+winapi::CriticalSection& LoadLock();
+winapi::CriticalSection& SetupLock();
+bool HasSse2();
+
+}  // namespace Zephane::detail
+
+// Every source unit names itself once (kUnit = ".\\strata_decoder.cpp") and
+// traces with these, which record the source line.
+#define ZEPHANE_ENTRY(unit, step) ::Zephane::detail::Trace().Entry(unit, __LINE__, step)
+#define ZEPHANE_STAT(unit, name, value) ::Zephane::detail::Trace().Stat(unit, __LINE__, name, value)
+#define ZEPHANE_ERROR(unit, ...) ::Zephane::detail::Trace().Error(unit, __LINE__, ##__VA_ARGS__)
+#define ZEPHANE_ERROR_CODE(unit, code) ::Zephane::detail::Trace().ErrorCode(unit, __LINE__, code)
