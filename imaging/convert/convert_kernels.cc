@@ -66,6 +66,7 @@ ConvertKernels SelectConvertKernels(const winapi::CpuFeatures& cpu) {
   k.splitUyvyLuma = SplitUyvyLumaAny<SplitUyvyLumaRow_SSE2, kSplitUyvyLumaBlock_SSE2>;
   k.splitUyvyChroma = SplitUyvyChromaAny<SplitUyvyChromaRow_SSE2, kSplitUyvyChromaBlock_SSE2>;
   k.uyvyToRgb32 = UyvyToRgb32Any<UyvyToRgb32Row_SSE2, kUyvyToRgb32Block_SSE2>;
+  k.uyvyToRgb32Stream = UyvyToRgb32Any<UyvyToRgb32RowStream_SSE2, kUyvyToRgb32Block_SSE2>;
   k.i420ToRgb32 = I420ToRgb32Any<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2>;
   if (!cpu.ssse3) return k;
   k.uyvyToRgb24 = UyvyToRgb24Any<UyvyToRgb24Row_SSSE3, kUyvyToRgb24Block_SSSE3>;
@@ -74,6 +75,7 @@ ConvertKernels SelectConvertKernels(const winapi::CpuFeatures& cpu) {
   k.splitUyvyLuma = SplitUyvyLumaAny<SplitUyvyLumaRow_AVX2, kSplitUyvyLumaBlock_AVX2>;
   k.splitUyvyChroma = SplitUyvyChromaAny<SplitUyvyChromaRow_AVX2, kSplitUyvyChromaBlock_AVX2>;
   k.uyvyToRgb32 = UyvyToRgb32Any<UyvyToRgb32Row_AVX2, kUyvyToRgb32Block_AVX2>;
+  k.uyvyToRgb32Stream = UyvyToRgb32Any<UyvyToRgb32RowStream_AVX2, kUyvyToRgb32Block_AVX2>;
   k.i420ToRgb32 = I420ToRgb32Any<I420ToRgb32Row_AVX2, kI420ToRgb32Block_AVX2,
                                  I420ToRgb32Any<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2>>;
   return k;

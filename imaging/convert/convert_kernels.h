@@ -21,6 +21,9 @@ struct ConvertKernels {
   SplitUyvyLumaRowFn splitUyvyLuma = SplitUyvyLumaRow_C;
   SplitUyvyChromaRowFn splitUyvyChroma = SplitUyvyChromaRow_C;
   UyvyToRgb32RowFn uyvyToRgb32 = UyvyToRgb32Row_C;
+  // The same bytes, written past the cache where the processor allows
+  // (ConvertYUV2RGBFast with MMX extensions; a store fence follows).
+  UyvyToRgb32RowFn uyvyToRgb32Stream = UyvyToRgb32Row_C;
   UyvyToRgb24RowFn uyvyToRgb24 = UyvyToRgb24Row_C;
   I420ToRgb32RowFn i420ToRgb32 = I420ToRgb32Row_C;
 };

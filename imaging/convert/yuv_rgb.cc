@@ -1,6 +1,8 @@
 // Whole-picture YUV to RGB conversions in fixed point: UYVY to RGB32 and RGB24
 // (8-bit rule) and planar 4:2:0 to RGB32 (6-bit rule with a floating-point
 // tail). The row arithmetic is in yuv_rgb_rows.h.
+#include <xmmintrin.h>
+
 #include "convert/convert_kernels.h"
 #include "convert/yuv_float.h"
 #include "vidora/convert.h"
@@ -16,8 +18,11 @@ void ConvertYUV2RGBFast(std::uint8_t* dst, unsigned dstStride, const std::uint8_
   // The source stride counts pixels and is used rounded down to whole pairs.
   const std::size_t srcPitch = static_cast<std::size_t>(srcStride / 2) * 4;
   const std::size_t dstPitch = static_cast<std::size_t>(dstStride) * 4;
-  for (unsigned row = 0; row < height; ++row)
-    k.uyvyToRgb32(src + row * srcPitch, dst + row * dstPitch, static_cast<int>(width / 2));
+  // With MMX extensions the picture goes past the cache (it is shown or
+  // handed on, not read back), then a store fence orders the writes.
+  const auto row = k.cpuHasMmxExt ? k.uyvyToRgb32Stream : k.uyvyToRgb32;
+  for (unsigned r = 0; r < height; ++r) row(src + r * srcPitch, dst + r * dstPitch, static_cast<int>(width / 2));
+  if (k.cpuHasMmxExt) _mm_sfence();
 }
 
 void ConvertYUV2RGB24Fast(std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src, unsigned srcStride,

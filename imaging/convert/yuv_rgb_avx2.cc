@@ -7,7 +7,22 @@
 
 namespace brantel::vidora {
 
-void UyvyToRgb32Row_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+namespace {
+
+// A 32-byte store, non-temporal (as two 16-byte halves, which need only
+// 16-byte alignment) when Stream is set.
+template <bool Stream>
+inline void Store32(std::uint8_t* dst, __m256i v) {
+  if (Stream) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(v));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16), _mm256_extracti128_si256(v, 1));
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), v);
+  }
+}
+
+template <bool Stream>
+void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
   const __m256i one = _mm256_set1_epi16(1);
   for (int i = 0; i < pairs; i += 8, src += 32, dst += 64) {
     const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));  // pairs 0-3 | 4-7
@@ -26,9 +41,20 @@ void UyvyToRgb32Row_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs) 
     const __m256i ry = _mm256_unpackhi_epi8(br, gy);
     const __m256i a = _mm256_unpacklo_epi16(bg, ry);  // pixels 0-3 | 8-11
     const __m256i b = _mm256_unpackhi_epi16(bg, ry);  // pixels 4-7 | 12-15
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute2x128_si256(a, b, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), _mm256_permute2x128_si256(a, b, 0x31));
+    Store32<Stream>(dst, _mm256_permute2x128_si256(a, b, 0x20));
+    Store32<Stream>(dst + 32, _mm256_permute2x128_si256(a, b, 0x31));
   }
+}
+
+}  // namespace
+
+void UyvyToRgb32Row_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  UyvyToRgb32Rows<false>(src, dst, pairs);
+}
+
+void UyvyToRgb32RowStream_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  if (reinterpret_cast<std::uintptr_t>(dst) % 16 == 0) UyvyToRgb32Rows<true>(src, dst, pairs);
+  else UyvyToRgb32Rows<false>(src, dst, pairs);
 }
 
 void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,

@@ -28,18 +28,35 @@ inline Rgb16 UyvyToRgb16(__m128i px) {
   return {_mm_add_epi16(y, bOff), _mm_add_epi16(y, gOff), _mm_add_epi16(y, rOff), y};
 }
 
-}  // namespace
-
-void UyvyToRgb32Row_SSE2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+// Stream: non-temporal stores when the destination is 16-byte aligned (the
+// caller fences after the picture); the bytes are the same either way.
+template <bool Stream>
+void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
   for (int i = 0; i < pairs; i += 4, src += 16, dst += 32) {
     const Rgb16 p = UyvyToRgb16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
     const __m128i br = _mm_packus_epi16(p.b, p.r);  // B0..B7 R0..R7
     const __m128i gy = _mm_packus_epi16(p.g, p.y);  // G0..G7 Y0..Y7
     const __m128i bg = _mm_unpacklo_epi8(br, gy);
     const __m128i ry = _mm_unpackhi_epi8(br, gy);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(bg, ry));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi16(bg, ry));
+    if (Stream) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(bg, ry));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi16(bg, ry));
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(bg, ry));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi16(bg, ry));
+    }
   }
+}
+
+}  // namespace
+
+void UyvyToRgb32Row_SSE2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  UyvyToRgb32Rows<false>(src, dst, pairs);
+}
+
+void UyvyToRgb32RowStream_SSE2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  if (reinterpret_cast<std::uintptr_t>(dst) % 16 == 0) UyvyToRgb32Rows<true>(src, dst, pairs);
+  else UyvyToRgb32Rows<false>(src, dst, pairs);
 }
 
 void I420ToRgb32Row_SSE2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,

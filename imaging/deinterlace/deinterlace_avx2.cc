@@ -32,8 +32,8 @@ void DeinterlaceRow_AVX2(const std::uint8_t* f1a, const std::uint8_t* f1b, const
     const __m256i p = Load(f2 + i), q = Load(f4 + i);
     const __m256i temporalMask = _mm256_and_si256(
         Still(p, q, limits), _mm256_or_si256(Still(a, Load(f3a + i), limits), Still(b, Load(f3b + i), limits)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                        _mm256_blendv_epi8(_mm256_avg_epu8(a, b), _mm256_avg_epu8(p, q), temporalMask));
+    const __m256i out = _mm256_blendv_epi8(_mm256_avg_epu8(a, b), _mm256_avg_epu8(p, q), temporalMask);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
   }
 }
 

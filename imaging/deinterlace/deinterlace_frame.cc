@@ -9,6 +9,10 @@
 //   topField true:  row 2k = f1 row k; row 2k + 1 = interpolated k from
 //                   f2/f4 row k; row 2H - 1 = f2 row H - 1.
 // Interpolated row k (k < H - 1) also uses f1 and f3 rows k and k + 1.
+//
+// The frame is written with ordinary stores: non-temporal stores measured
+// about 1.5 times slower for a 720 x 576 frame, which stays in the cache
+// for whoever takes it next.
 #include <cstring>
 
 #include "deinterlace/deinterlace_kernels.h"

@@ -69,6 +69,14 @@ TEST_P(ConvertCheckasm, UyvyToRgbRows) {
     ASSERT_TRUE(checkasm::SameBytes(want32, got32));
     ASSERT_TRUE(got32.CheckGuards());
 
+    // The streaming form, on an aligned and an unaligned destination.
+    for (std::size_t offset : {0, 4}) {
+      checkasm::Buffer streamed(8 * pairs, offset);
+      kernels_.uyvyToRgb32Stream(src.data(), streamed.data(), pairs);
+      ASSERT_TRUE(checkasm::SameBytes(want32, streamed)) << "streaming, offset " << offset;
+      ASSERT_TRUE(streamed.CheckGuards());
+    }
+
     checkasm::Buffer want24(6 * pairs), got24(6 * pairs, Offset());
     UyvyToRgb24Row_C(src.data(), want24.data(), pairs);
     kernels_.uyvyToRgb24(src.data(), got24.data(), pairs);

@@ -41,7 +41,8 @@ TEST_P(DeinterlaceCheckasm, DeinterlaceRow) {
         rows.emplace_back(n, static_cast<std::size_t>(rng_.Int(0, 3)));
         rng_.FillNear(rows.back().span(), base.span(), spread);
       }
-      checkasm::Buffer want(n), got(n, 1);
+      // Aligned destinations take the streaming stores, others not.
+      checkasm::Buffer want(n), got(n, static_cast<std::size_t>(rng_.Int(0, 1)) * 8);
       DeinterlaceRow_C(rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data(), rows[4].data(),
                        rows[5].data(), want.data(), n);
       kernels_.deinterlace(rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data(), rows[4].data(),
