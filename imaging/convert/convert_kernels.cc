@@ -53,7 +53,14 @@ void I420ToRgb32Any(const std::uint8_t* y, const std::uint8_t* u, const std::uin
   Rest(y + whole, u + whole / 2, v + whole / 2, dst + 4 * whole, width - whole);
 }
 
-ConvertKernels g_kernels = SelectConvertKernels(winapi::GetCpuFeatures());
+// The table in use, built on first use; the flag below makes that first use
+// happen while the library loads, and the function-local static keeps any
+// earlier caller (another unit's start-up code) from seeing an empty table.
+ConvertKernels& Table() {
+  static ConvertKernels table = SelectConvertKernels(winapi::GetCpuFeatures());
+  return table;
+}
+[[maybe_unused]] const bool g_chosenAtLoad = (Table(), true);
 
 }  // namespace
 
@@ -81,11 +88,11 @@ ConvertKernels SelectConvertKernels(const winapi::CpuFeatures& cpu) {
   return k;
 }
 
-const ConvertKernels& Kernels() { return g_kernels; }
+const ConvertKernels& Kernels() { return Table(); }
 
 ConvertKernels SetConvertKernelsForTesting(const ConvertKernels& kernels) {
-  ConvertKernels previous = g_kernels;
-  g_kernels = kernels;
+  ConvertKernels previous = Table();
+  Table() = kernels;
   return previous;
 }
 

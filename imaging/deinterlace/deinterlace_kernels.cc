@@ -22,7 +22,14 @@ void DeinterlaceAny(const std::uint8_t* f1a, const std::uint8_t* f1b, const std:
                    bytes - whole);
 }
 
-DeinterlaceKernels g_kernels = SelectDeinterlaceKernels(winapi::GetCpuFeatures());
+// The table in use, built on first use; the flag below makes that first use
+// happen while the library loads, and the function-local static keeps any
+// earlier caller (another unit's start-up code) from seeing an empty table.
+DeinterlaceKernels& Table() {
+  static DeinterlaceKernels table = SelectDeinterlaceKernels(winapi::GetCpuFeatures());
+  return table;
+}
+[[maybe_unused]] const bool g_chosenAtLoad = (Table(), true);
 
 }  // namespace
 
@@ -37,11 +44,11 @@ DeinterlaceKernels SelectDeinterlaceKernels(const winapi::CpuFeatures& cpu) {
   return k;
 }
 
-const DeinterlaceKernels& DeinterlaceKernelTable() { return g_kernels; }
+const DeinterlaceKernels& DeinterlaceKernelTable() { return Table(); }
 
 DeinterlaceKernels SetDeinterlaceKernelsForTesting(const DeinterlaceKernels& kernels) {
-  DeinterlaceKernels previous = g_kernels;
-  g_kernels = kernels;
+  DeinterlaceKernels previous = Table();
+  Table() = kernels;
   return previous;
 }
 

@@ -194,5 +194,24 @@ TEST(ConvertCpuGate, FastConversionsNeedMmx) {
   }
 }
 
+// BRANTEL_CPU=plain, read when the library loads, selects the plain rows for
+// the whole library (checked in a child process started with it).
+TEST(ConvertKernelChoiceDeathTest, PlainMaskSelectsReferenceRows) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("BRANTEL_CPU", "plain", 1);
+  auto check = [] {
+    const ConvertKernels& k = Kernels();
+    const DeinterlaceKernels& d = DeinterlaceKernelTable();
+    const bool plain = k.mergeUyvy == MergeUyvyRow_C && k.splitUyvyLuma == SplitUyvyLumaRow_C &&
+                       k.splitUyvyChroma == SplitUyvyChromaRow_C && k.uyvyToRgb32 == UyvyToRgb32Row_C &&
+                       k.uyvyToRgb32Stream == UyvyToRgb32Row_C && k.uyvyToRgb24 == UyvyToRgb24Row_C &&
+                       k.i420ToRgb32 == I420ToRgb32Row_C && d.average == AverageRow_C &&
+                       d.deinterlace == DeinterlaceRow_C && k.cpuHasMmx && !k.cpuHasMmxExt;
+    std::exit(plain ? 0 : 1);
+  };
+  EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");
+  unsetenv("BRANTEL_CPU");
+}
+
 }  // namespace
 }  // namespace brantel::vidora
