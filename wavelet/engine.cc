@@ -82,8 +82,9 @@ void* Engine::DecompressLocked(const uint8_t* src, size_t srcLength, int width, 
     lastError_ = DecodeError::kNoMmx;
     return nullptr;
   }
-  // The transform's scratch sits at the start of the work area; a field
-  // taller than it is wide needs more, placed after the planes.
+  // The transform's passes keep their input and output lanes apart in
+  // scratch; when that needs more than the scratch area at the start of the
+  // work area, it goes after the planes.
   const size_t scratchNeeded = SynthesisScratchBytes(LongestSynthesis(g, lineDoubling));
   const size_t extraScratch = scratchNeeded > g.scratchBytes ? scratchNeeded : 0;
   if (dst == nullptr || g.workAreaBytes + extraScratch + 8 > kWorkAreaBytes) return nullptr;

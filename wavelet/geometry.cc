@@ -92,15 +92,15 @@ Geometry ComputeGeometry(int width, int height, int scale, bool doubled) {
       Band& ver = g.bands[c + 3 * (3 * level)];
       const int lw = RoundUp4(cw);
       const int lh = RoundUp4(ch);
-      hor.x = static_cast<uint16_t>(lw), hor.y = 0;
-      ver.x = 0, ver.y = static_cast<uint16_t>(lh);
-      hh.x = static_cast<uint16_t>(lw), hh.y = static_cast<uint16_t>(lh);
+      hor.x = lw, hor.y = 0;
+      ver.x = 0, ver.y = lh;
+      hh.x = lw, hh.y = lh;
       cw = lw + hor.width;
       ch = lh + ver.height;
     }
     if (scale == 0) {
       Band& b0 = g.bands[c];
-      b0.x = static_cast<uint16_t>(cw), b0.y = 0;
+      b0.x = cw, b0.y = 0;
       g.planeWidth[c] = RoundUp4(cw + b0.width);
     } else {
       g.planeWidth[c] = RoundUp4(cw);
@@ -169,8 +169,8 @@ void WriteBandTable(const Geometry& geometry, uint8_t* out) {
   for (int i = 0; i < kBandCount; ++i) {
     const Band& b = geometry.bands[i];
     uint8_t* r = out + i * kBandRecordBytes;
-    Put16(r + 0, b.x);
-    Put16(r + 2, b.y);
+    Put16(r + 0, static_cast<uint16_t>(b.x));
+    Put16(r + 2, static_cast<uint16_t>(b.y));
     Put16(r + 4, static_cast<uint16_t>(b.width));
     Put16(r + 6, static_cast<uint16_t>(b.height));
     Put16(r + 12, static_cast<uint16_t>(b.component));

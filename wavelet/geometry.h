@@ -27,8 +27,8 @@ inline constexpr int BandLevel(int band) {
 }
 
 struct Band {
-  uint16_t x = kNotPlaced;  // Mallat position (kNotPlaced when level < scale)
-  uint16_t y = kNotPlaced;
+  int x = kNotPlaced;  // Mallat position (kNotPlaced when level < scale); the
+  int y = kNotPlaced;  // band table keeps its low 16 bits
   int width = 0;
   int height = 0;
   int component = 0;

@@ -35,6 +35,8 @@ using Synth97Lanes4Fn = void (*)(const int16_t* x, int n, int16_t* y);
 
 // The plain reference.
 void Synth97Lanes4_C(const int16_t* x, int n, int16_t* y);
+// SSE2: two positions per register; bit-exact with the reference.
+void Synth97Lanes4_SSE2(const int16_t* x, int n, int16_t* y);
 
 struct SynthesisKernels {
   Synth97Lanes4Fn synth97 = Synth97Lanes4_C;

@@ -46,8 +46,9 @@ int MirrorIndex(int i, int n) {
 }
 
 SynthesisKernels ChooseSynthesisKernels(const winapi::CpuFeatures& cpu) {
-  (void)cpu;  // only the plain kernel so far
-  return SynthesisKernels{};
+  SynthesisKernels k;
+  if (cpu.sse2) k.synth97 = Synth97Lanes4_SSE2;
+  return k;
 }
 
 }  // namespace ondrel

@@ -135,7 +135,9 @@ TEST_P(RoundTrip, EveryCoefficientComesBack) {
       EXPECT_EQ(quantOut[i], quant[i]);
     }
   }
-  if (!c.withQuant) EXPECT_EQ(quantOut[5], 0xBEEF);
+  if (!c.withQuant) {
+    EXPECT_EQ(quantOut[5], 0xBEEF);
+  }
   // The table points at the bands where they were decoded.
   uint32_t offset;
   std::memcpy(&offset, table.data() + 39 * 32 + 16, 4);

@@ -3,9 +3,11 @@
 // the in-place two-dimensional transform.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
+#include "../imaging/checkasm.h"
 #include "geometry.h"
 #include "synthesis.h"
 
@@ -241,6 +243,59 @@ TEST(InverseTransform, MatchesAnOutOfPlaceReference) {
         EXPECT_EQ(mismatches, 0);
       }
     }
+  }
+}
+
+// Every kernel table the processor offers against the plain reference, on
+// edge-biased lanes (a quarter of the samples 0, 32767 or -32768), lengths
+// around the pair and block sizes, unaligned input and guarded output.
+TEST(SynthesisKernels, EveryInstructionSetMatchesThePlainReference) {
+  checkasm::Rng rng;
+  std::vector<int> lengths = checkasm::EdgeWidths();
+  lengths.push_back(576);
+  for (const std::string& isa : checkasm::AvailableIsas()) {
+    const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
+    SCOPED_TRACE(isa);
+    for (int n : lengths) {
+      if (n < 1) continue;
+      SCOPED_TRACE(n);
+      const size_t inBytes = 2 * kSynthesisLanes * (n + 2 * kSynthesisExtension);
+      const size_t outBytes = 2 * kSynthesisLanes * n;
+      checkasm::Buffer x(inBytes, 2 * (n % 3)), expected(outBytes), actual(outBytes, 2);
+      for (size_t i = 0; i < inBytes; i += 2) {
+        const int r = rng.Int(0, 15);
+        const int v = r == 0 ? 0 : r == 1 ? 32767 : r == 2 ? -32768 : r == 3 ? rng.Int(-8, 8) : rng.Int(-32768, 32767);
+        const int16_t s = static_cast<int16_t>(v);
+        std::memcpy(x.data() + i, &s, 2);
+      }
+      const int16_t* in = reinterpret_cast<const int16_t*>(x.data());
+      std::vector<int16_t> ref(kSynthesisLanes * n);
+      Synth97Lanes4_C(in, n, ref.data());
+      kernels.synth97(in, n, reinterpret_cast<int16_t*>(actual.data()));
+      std::memcpy(expected.data(), ref.data(), outBytes);
+      EXPECT_TRUE(checkasm::SameBytes(expected, actual));
+      EXPECT_TRUE(actual.CheckGuards());
+      EXPECT_TRUE(x.CheckGuards());
+    }
+  }
+}
+
+TEST(SynthesisKernels, WholeTransformAgreesAcrossInstructionSets) {
+  const Geometry g = ComputeGeometry(720, 243, 0);
+  std::mt19937 rng(99);
+  std::vector<int16_t> source(static_cast<size_t>(g.planeWidth[1]) * g.planeHeight * 2);
+  for (int16_t& v : source) v = static_cast<int16_t>(rng());
+  uint16_t quant[kBandCount];
+  for (uint16_t& q : quant) q = static_cast<uint16_t>(rng());
+  std::vector<int16_t> scratch(SynthesisScratchBytes(LongestSynthesis(g, true)) / 2);
+  std::vector<int16_t> reference;
+  for (const std::string& isa : checkasm::AvailableIsas()) {
+    SCOPED_TRACE(isa);
+    std::vector<int16_t> plane(source);
+    InverseTransformComponent(g, 1, plane.data(), quant, true, scratch.data(),
+                              ChooseSynthesisKernels(checkasm::FeaturesFor(isa)));
+    if (reference.empty()) reference = plane;
+    EXPECT_TRUE(plane == reference);
   }
 }
 
