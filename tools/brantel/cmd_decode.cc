@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "cmd_wavelet_png.h"
+#include "picture_io.h"
 #include "command.h"
 #include "panvex/audio/adpcm_decoder.h"
 #include "panvex/audio/audio_packets.h"

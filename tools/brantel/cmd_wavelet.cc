@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "band_items.h"
-#include "cmd_wavelet_png.h"
+#include "cmd_wavelet_encode.h"
+#include "picture_io.h"
 #include "command.h"
 #include "engine.h"
 #include "geometry.h"
@@ -169,6 +170,7 @@ int Wavelet(int argc, char** argv) {
   const std::string sub = argv[1];
   if (sub == "info") return Info(argc - 1, argv + 1);
   if (sub == "decode") return Decode(argc - 1, argv + 1);
+  if (sub == "encode") return WaveletEncode(argc - 1, argv + 1);
   return UsageError("wavelet");
 }
 
@@ -176,7 +178,8 @@ int Wavelet(int argc, char** argv) {
 
 BRANTEL_COMMAND("wavelet",
                 "wavelet info FILE [--ntsc] | wavelet decode FILE [--width 720|360|176|88] [--height N] [--ntsc] "
-                "[--luma-only] [-o out.png|out.uyvy]",
-                "inspects or decodes a wavelet image (key stream)", Wavelet);
+                "[--luma-only] [-o out.png|out.uyvy] | wavelet encode INPUT -o OUT.wl [--quality 1..100 | --bpp X] [--ntsc] "
+                "[--field first|second] [--report]",
+                "inspects, decodes or makes a wavelet image (key stream)", Wavelet);
 
 }  // namespace brantel::tool

@@ -1,0 +1,231 @@
+// Quality of the wavelet still-image encoder against libjpeg-turbo at the
+// same file size. For each bundled picture (one field of it, 720 x 288,
+// 4:2:2), a 4:2:2 JPEG is made at the quality whose size comes closest to
+// 1.5 bits per pixel from below (optimised Huffman tables); the wavelet
+// encoder then gets exactly the JPEG's byte count as its target. Both are
+// decoded (the wavelet image by the engine's full decode) and compared with
+// the field: PSNR of luma and of all Y, U and V samples. The timed loop is
+// one rate-controlled wavelet encode.
+#include <benchmark/benchmark.h>
+
+#include <ondrel/encoder.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+#include "engine.h"
+#include "picture_io.h"
+
+namespace {
+
+using brantel::tool::YuvField;
+
+constexpr double kTargetBitsPerPixel = 1.5;
+
+struct Psnr {
+  double luma = 0;
+  double all = 0;
+};
+
+// PSNR of planar 4:2:2 planes against the field.
+Psnr Compare(const YuvField& f, const std::vector<uint8_t>& y, const std::vector<uint8_t>& u,
+             const std::vector<uint8_t>& v) {
+  double ey = 0, ec = 0;
+  for (size_t i = 0; i < f.y.size(); ++i) ey += std::pow(double(y[i]) - f.y[i], 2);
+  for (size_t i = 0; i < f.u.size(); ++i) ec += std::pow(double(u[i]) - f.u[i], 2) + std::pow(double(v[i]) - f.v[i], 2);
+  auto db = [](double e, double n) { return e <= 0 ? 99.99 : 10 * std::log10(255.0 * 255.0 * n / e); };
+  return {db(ey, double(f.y.size())), db(ey + ec, double(f.y.size() + 2 * f.u.size()))};
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+
+// A 4:2:2 baseline JPEG of the field's own Y, U and V planes (raw data in).
+std::vector<uint8_t> EncodeJpeg(const YuvField& f, int quality) {
+  jpeg_compress_struct c;
+  JpegError err;
+  c.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return {};
+  }
+  jpeg_create_compress(&c);
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = f.width;
+  c.image_height = f.height;
+  c.input_components = 3;
+  c.in_color_space = JCS_YCbCr;
+  jpeg_set_defaults(&c);
+  jpeg_set_colorspace(&c, JCS_YCbCr);
+  jpeg_set_quality(&c, quality, TRUE);
+  c.optimize_coding = TRUE;
+  c.raw_data_in = TRUE;
+  c.comp_info[0].h_samp_factor = 2;
+  c.comp_info[0].v_samp_factor = 1;
+  for (int i = 1; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  jpeg_start_compress(&c, TRUE);
+  const int cw = f.chromaWidth();
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW rows[3][DCTSIZE];
+    for (int r = 0; r < DCTSIZE; ++r) {
+      const int src = std::min<int>(c.next_scanline + r, f.height - 1);
+      rows[0][r] = const_cast<JSAMPROW>(f.y.data() + size_t(src) * f.width);
+      rows[1][r] = const_cast<JSAMPROW>(f.u.data() + size_t(src) * cw);
+      rows[2][r] = const_cast<JSAMPROW>(f.v.data() + size_t(src) * cw);
+    }
+    JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
+    jpeg_write_raw_data(&c, planes, DCTSIZE);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+Psnr DecodeJpegPsnr(const YuvField& f, const std::vector<uint8_t>& jpeg) {
+  jpeg_decompress_struct d;
+  JpegError err;
+  d.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&d);
+    return {};
+  }
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, jpeg.data(), jpeg.size());
+  jpeg_read_header(&d, TRUE);
+  d.raw_data_out = TRUE;
+  d.out_color_space = JCS_YCbCr;
+  jpeg_start_decompress(&d);
+  const int cw = f.chromaWidth();
+  // Planes padded to whole blocks.
+  const int rowsPadded = (f.height + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
+  std::vector<uint8_t> y(size_t(f.width + 16) * rowsPadded), u(size_t(cw + 16) * rowsPadded), v(u.size());
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW rows[3][DCTSIZE];
+    for (int r = 0; r < DCTSIZE; ++r) {
+      const size_t at = d.output_scanline + r;
+      rows[0][r] = y.data() + at * (f.width + 16);
+      rows[1][r] = u.data() + at * (cw + 16);
+      rows[2][r] = v.data() + at * (cw + 16);
+    }
+    JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
+    jpeg_read_raw_data(&d, planes, DCTSIZE);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  std::vector<uint8_t> py, pu, pv;
+  for (int r = 0; r < f.height; ++r) {
+    py.insert(py.end(), y.begin() + size_t(r) * (f.width + 16), y.begin() + size_t(r) * (f.width + 16) + f.width);
+    pu.insert(pu.end(), u.begin() + size_t(r) * (cw + 16), u.begin() + size_t(r) * (cw + 16) + cw);
+    pv.insert(pv.end(), v.begin() + size_t(r) * (cw + 16), v.begin() + size_t(r) * (cw + 16) + cw);
+  }
+  return Compare(f, py, pu, pv);
+}
+
+Psnr DecodeWaveletPsnr(const YuvField& f, const std::vector<uint8_t>& stream) {
+  std::vector<uint8_t> pixels(size_t(2) * f.width * f.height + 64);
+  unsigned short w = f.width, h = f.height;
+  ondrel::Engine engine;
+  std::vector<uint8_t> src = stream;
+  if (!engine.Decompress(src.data(), src.size(), f.width, f.height, pixels.data(), &w, &h, false)) return {};
+  std::vector<uint8_t> y(f.y.size()), u(f.u.size()), v(f.v.size());
+  const int cw = f.chromaWidth();
+  for (int r = 0; r < f.height; ++r)
+    for (int j = 0; j < cw; ++j) {
+      const uint8_t* p = pixels.data() + size_t(r) * 2 * f.width + 4 * j;
+      u[size_t(r) * cw + j] = p[0];
+      y[size_t(r) * f.width + 2 * j] = p[1];
+      v[size_t(r) * cw + j] = p[2];
+      y[size_t(r) * f.width + 2 * j + 1] = p[3];
+    }
+  return Compare(f, y, u, v);
+}
+
+ondrel::EncoderField View(const YuvField& f) {
+  ondrel::EncoderField e;
+  e.width = f.width;
+  e.height = f.height;
+  e.y = f.y.data();
+  e.yStride = f.width;
+  e.u = f.u.data();
+  e.uStride = f.chromaWidth();
+  e.v = f.v.data();
+  e.vStride = f.chromaWidth();
+  return e;
+}
+
+void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
+  const std::string path = std::string(BRANTEL_SOURCE_DIR) + "/tests/fixtures/pictures/" + name + ".png";
+  YuvField field;
+  std::string error;
+  if (!brantel::tool::ReadPictureField(path, {}, &field, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const double budget = kTargetBitsPerPixel * field.width * field.height / 8;
+  std::vector<uint8_t> jpeg;
+  int quality = 0;
+  for (int q = 1; q <= 100; ++q) {
+    std::vector<uint8_t> trial = EncodeJpeg(field, q);
+    if (trial.empty() || trial.size() > budget) break;
+    jpeg = std::move(trial);
+    quality = q;
+  }
+  if (jpeg.empty()) {
+    state.SkipWithError("no JPEG quality fits the budget");
+    return;
+  }
+  const Psnr jpegPsnr = DecodeJpegPsnr(field, jpeg);
+
+  ondrel::EncoderSettings settings;
+  settings.bitsPerPixel = jpeg.size() * 8.0 / (double(field.width) * field.height);
+  ondrel::EncodedImage image;
+  ondrel::Encoder encoder;
+  for (auto _ : state) {
+    if (!encoder.Encode(View(field), settings, &image)) {
+      state.SkipWithError(encoder.error().c_str());
+      return;
+    }
+  }
+  const Psnr wl = DecodeWaveletPsnr(field, image.stream);
+  state.counters["jpeg_q"] = quality;
+  state.counters["jpeg_bytes"] = double(jpeg.size());
+  state.counters["wl_bytes"] = double(image.stream.size());
+  state.counters["jpeg_psnr_y"] = jpegPsnr.luma;
+  state.counters["wl_psnr_y"] = wl.luma;
+  state.counters["jpeg_psnr_yuv"] = jpegPsnr.all;
+  state.counters["wl_psnr_yuv"] = wl.all;
+  std::fprintf(stderr,
+               "%-11s JPEG q%-3d %6zu bytes %.3f bpp: PSNR Y %6.2f YUV %6.2f | wavelet %6zu bytes: PSNR Y %6.2f YUV %6.2f"
+               " | difference Y %+.2f dB YUV %+.2f dB\n",
+               name.c_str(), quality, jpeg.size(), settings.bitsPerPixel, jpegPsnr.luma, jpegPsnr.all,
+               image.stream.size(), wl.luma, wl.all, wl.luma - jpegPsnr.luma, wl.all - jpegPsnr.all);
+}
+
+const bool registered = [] {
+  for (const char* name : {"astronaut", "camera", "mandelbrot", "testsrc2", "smptebars"})
+    benchmark::RegisterBenchmark((std::string("EncoderQualityVsJpeg/") + name).c_str(), BM_EncoderQualityVsJpeg,
+                                 std::string(name))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  return true;
+}();
+
+}  // namespace

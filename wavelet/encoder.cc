@@ -1,0 +1,229 @@
+// The still-image encoder: analysis, per-band quantisation, key stream, and
+// the search of the quantiser scale for a size target.
+#include <ondrel/encoder.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "encoder_quantiser.h"
+#include "engine.h"
+#include "encoder_stream.h"
+#include "forward_transform.h"
+
+namespace ondrel {
+
+namespace {
+
+// An 8-bit level is 64 coefficient units: the engine's output takes sample
+// >> 6 + 128. The picture is analysed as (p - 128) * 64 + 32, the middle of
+// the bin that decodes back to p.
+constexpr float kLevelUnits = 64.0f;
+constexpr float kBinMiddle = 32.0f;
+
+// Chroma bands get a coarser step than luma (the eye, and the PSNR of luma,
+// care less about chroma detail).
+constexpr double kChromaStepFactor = 1.4;
+// Rounding offset of the high bands' quantiser: below one half, the zero bin
+// is wider than the others, which saves more bits than it costs in error.
+constexpr double kHighBandOffset = 0.38;
+constexpr double kLowBandOffset = 0.5;
+
+// The engine's synthesis rounds every product down, which darkens its
+// pictures by a fraction of a level. The encoder measures that shift on a
+// decode at this scale and lifts each component's low band to cancel it.
+constexpr double kBiasScale = 2.0;
+
+// Quantiser scale (luma step in 8-bit levels) of a quality: 12 at 50, halved
+// every 15 steps up, doubled every 15 down.
+double QualityScale(int quality) { return 12.0 * std::pow(2.0, (50.0 - quality) / 15.0); }
+
+// Range of the scale searched for a size target.
+constexpr double kSmallestScale = 1.0 / 16;
+constexpr double kLargestScale = 4096;
+constexpr int kSearchSteps = 28;
+// Retries of a band whose data forms a marker word.
+constexpr int kMarkerRetries = 16;
+
+struct Analysed {
+  Geometry geometry;
+  BandCoefficients bands;
+  std::array<double, kBandCount> stepWeight{};  // 1 / sqrt(synthesis gain), chroma factor included
+  std::array<double, kBandCount> maxAbs{};
+};
+
+void Analyse(const EncoderField& field, Analysed& a) {
+  a.geometry = ComputeGeometry(field.width, field.height, 0);
+  const std::array<const uint8_t*, 3> planes{field.y, field.u, field.v};
+  const std::array<ptrdiff_t, 3> strides{field.yStride, field.uStride, field.vStride};
+  for (int c = 0; c < 3; ++c) {
+    const int w = a.geometry.componentWidth(c);
+    const int h = field.height;
+    std::vector<float> picture(static_cast<size_t>(w) * h);
+    for (int r = 0; r < h; ++r) {
+      const uint8_t* row = planes[c] + r * strides[c];
+      for (int x = 0; x < w; ++x) picture[static_cast<size_t>(r) * w + x] = (row[x] - 128) * kLevelUnits + kBinMiddle;
+    }
+    AnalyzeComponent(a.geometry, c, picture.data(), w, a.bands);
+  }
+  const std::array<double, kBandCount> gains = BandSynthesisGains(a.geometry);
+  for (int b = 0; b < kBandCount; ++b) {
+    a.stepWeight[b] = (b % 3 == 0 ? 1.0 : kChromaStepFactor) / std::sqrt(gains[b]);
+    double m = 0;
+    for (float c : a.bands[b]) m = std::max(m, static_cast<double>(std::fabs(c)));
+    a.maxAbs[b] = m;
+  }
+}
+
+// Codes the analysed field at a quantiser scale into out. Returns false
+// only when a value cannot be coded (which the quantiser's limits prevent).
+bool CodeAtScale(const Analysed& a, double scale, EncodedImage& out) {
+  QuantisedBands quantised;
+  std::array<BandQuantiser, kBandCount> quantisers;
+  for (int b = 0; b < kBandCount; ++b) {
+    quantisers[b] = ChooseBandQuantiser(b, scale * kLevelUnits * a.stepWeight[b], a.maxAbs[b]);
+    quantised[b].resize(a.bands[b].size());
+    QuantiseBand(a.bands[b].data(), a.bands[b].size(), quantisers[b],
+                 IsLowBand(b) ? kLowBandOffset : kHighBandOffset, quantised[b].data());
+    out.quant[b] = quantisers[b].q;
+  }
+  for (int attempt = 0; attempt <= kMarkerRetries; ++attempt) {
+    const KeyStreamResult r = WriteEncoderKeyStream(a.geometry, quantised, out.quant, out.stream);
+    if (!r.ok) return false;
+    if (r.markerBand < 0) break;
+    // That band's data reads as a marker: code it with the next coarser step.
+    const int b = r.markerBand;
+    BandQuantiser& bq = quantisers[b];
+    const double step = IsLowBand(b) ? (bq.q + 1) / 4.0 : bq.step + 1;
+    bq = ChooseBandQuantiser(b, step, a.maxAbs[b]);
+    QuantiseBand(a.bands[b].data(), a.bands[b].size(), bq, IsLowBand(b) ? kLowBandOffset : kHighBandOffset,
+                 quantised[b].data());
+    out.quant[b] = bq.q;
+  }
+  out.scale = scale;
+  return true;
+}
+
+// Decodes the field coded at kBiasScale and shifts each component's low band
+// by the mean difference between the decoded and the original samples (a
+// constant added to a low band shifts the whole picture by that constant).
+void CancelSynthesisBias(const EncoderField& field, Analysed& a) {
+  EncodedImage probe;
+  if (!CodeAtScale(a, kBiasScale, probe)) return;
+  const int w = field.width;
+  const int h = field.height;
+  const int cw = (w + 1) / 2;
+  std::vector<uint8_t> pixels(static_cast<size_t>(2) * w * h);
+  unsigned short ow = static_cast<unsigned short>(w), oh = static_cast<unsigned short>(h);
+  Engine engine;
+  if (!engine.Decompress(probe.stream.data(), probe.stream.size(), static_cast<unsigned short>(w),
+                         static_cast<unsigned short>(h), pixels.data(), &ow, &oh, false))
+    return;
+  std::array<double, 3> sum{};
+  for (int r = 0; r < h; ++r) {
+    const uint8_t* row = pixels.data() + static_cast<size_t>(r) * 2 * w;
+    for (int j = 0; j < cw; ++j) {
+      sum[1] += row[4 * j] - field.u[r * field.uStride + j];
+      sum[0] += row[4 * j + 1] - field.y[r * field.yStride + 2 * j];
+      sum[2] += row[4 * j + 2] - field.v[r * field.vStride + j];
+      sum[0] += row[4 * j + 3] - field.y[r * field.yStride + 2 * j + 1];
+    }
+  }
+  const std::array<double, 3> samples{static_cast<double>(w) * h, static_cast<double>(cw) * h,
+                                      static_cast<double>(cw) * h};
+  for (int c = 0; c < 3; ++c) {
+    const float shift = static_cast<float>(-sum[c] / samples[c] * kLevelUnits);
+    std::vector<float>& low = a.bands[39 + c];
+    for (float& x : low) x += shift;
+    double m = 0;
+    for (float x : low) m = std::max(m, static_cast<double>(std::fabs(x)));
+    a.maxAbs[39 + c] = m;
+  }
+}
+
+}  // namespace
+
+bool Encoder::SupportedSize(int width, int height) { return width == 720 && (height == 288 || height == 243); }
+
+bool Encoder::Encode(const EncoderField& field, const EncoderSettings& settings, EncodedImage* out) {
+  error_.clear();
+  if (out == nullptr) {
+    error_ = "no output image given";
+    return false;
+  }
+  if (!SupportedSize(field.width, field.height)) {
+    error_ = "a field must be 720 x 288 or 720 x 243 samples, not " + std::to_string(field.width) + " x " +
+             std::to_string(field.height);
+    return false;
+  }
+  if (field.y == nullptr || field.u == nullptr || field.v == nullptr) {
+    error_ = "the field lacks a Y, U or V plane";
+    return false;
+  }
+  const int chromaWidth = (field.width + 1) / 2;
+  if (field.yStride < field.width || field.uStride < chromaWidth || field.vStride < chromaWidth) {
+    error_ = "a plane's stride is shorter than its width";
+    return false;
+  }
+  const bool byTarget = settings.bitsPerPixel > 0;
+  if (!byTarget && (settings.quality < 1 || settings.quality > 100)) {
+    error_ = "quality must be 1 to 100, not " + std::to_string(settings.quality);
+    return false;
+  }
+  if (settings.bitsPerPixel < 0 || !std::isfinite(settings.bitsPerPixel) || settings.bitsPerPixel > 64) {
+    error_ = "bits per pixel must be above 0 and at most 64";
+    return false;
+  }
+
+  Analysed a;
+  Analyse(field, a);
+  CancelSynthesisBias(field, a);
+  *out = EncodedImage{};
+  if (!byTarget) {
+    if (!CodeAtScale(a, QualityScale(settings.quality), *out)) {
+      error_ = "a coefficient is beyond the alphabet's range";
+      return false;
+    }
+    return true;
+  }
+
+  // Bisection on the logarithm of the scale for the largest image that fits.
+  const double target = settings.bitsPerPixel * field.width * field.height / 8.0;
+  double fine = std::log2(kSmallestScale);
+  double coarse = std::log2(kLargestScale);
+  EncodedImage best;
+  bool haveBest = false;
+  EncodedImage trial;
+  if (!CodeAtScale(a, kSmallestScale, trial)) {
+    error_ = "a coefficient is beyond the alphabet's range";
+    return false;
+  }
+  if (trial.stream.size() <= target) {
+    *out = std::move(trial);
+    return true;
+  }
+  for (int i = 0; i < kSearchSteps; ++i) {
+    const double mid = (fine + coarse) / 2;
+    if (!CodeAtScale(a, std::exp2(mid), trial)) {
+      error_ = "a coefficient is beyond the alphabet's range";
+      return false;
+    }
+    if (trial.stream.size() <= target) {
+      coarse = mid;
+      best = trial;
+      haveBest = true;
+    } else {
+      fine = mid;
+    }
+  }
+  if (!haveBest) {
+    if (!CodeAtScale(a, kLargestScale, best)) {
+      error_ = "a coefficient is beyond the alphabet's range";
+      return false;
+    }
+    best.targetMet = best.stream.size() <= target;
+  }
+  *out = std::move(best);
+  return true;
+}
+
+}  // namespace ondrel

@@ -1,0 +1,62 @@
+#include "encoder_stream.h"
+
+#include "band_items.h"
+#include "bstream.h"
+#include "key_stream.h"
+#include "key_stream_header.h"
+
+namespace ondrel {
+
+size_t EncoderStreamCapacity(const Geometry& geometry) {
+  size_t coefficients = 0;
+  for (const Band& b : geometry.bands) coefficients += b.count();
+  // Header; per segment a marker, type, quantiser, filler and padding; at
+  // most 32 bits per coefficient (a 16-bit code and a 16-bit field).
+  return kHeaderBytes + kBandCount * 16 + 4 * coefficients + 64;
+}
+
+KeyStreamResult WriteEncoderKeyStream(const Geometry& geometry, const QuantisedBands& bands,
+                                      const std::array<uint16_t, kBandCount>& quant, std::vector<uint8_t>& out) {
+  KeyStreamResult result;
+  out.resize(EncoderStreamCapacity(geometry));
+  BitWriter w(out.data(), out.size());
+  WriteStreamHeader(w);
+  // First and one-past-last word of each segment's data (after its marker).
+  std::array<size_t, kBandCount> dataStart{}, dataEnd{};
+  for (int position = 0; position < kBandCount; ++position) {
+    const int band = kKeyOrder[position];
+    const Band& b = geometry.bands[band];
+    w.startSegment();
+    dataStart[position] = w.wordsWritten();
+    w.putBits(8, KeySegmentType(band));
+    w.putBits(16, quant[band]);
+    if (quant[band] == 0) {
+      w.putBits(8, kZeroQuantFiller);
+    } else if (bands[band].size() != b.count()) {
+      WriteZeroRun(w, KeyBandCoding(band), b.count());
+    } else if (!WriteBandItems(w, KeyBandCoding(band), bands[band].data(), b.width, b.height, b.width)) {
+      return result;
+    }
+    w.flush();
+    dataEnd[position] = w.wordsWritten();
+  }
+  if (w.overflowed()) return result;
+  out.resize(w.bytesWritten());
+  result.ok = true;
+  result.bytes = out.size();
+
+  // A data word the reader would take for a marker: 0xFFFFFFFF followed, in
+  // the stream, by a word other than 0xFFFFFFFF.
+  const BitReader r(out.data(), out.size());
+  for (int position = 0; position < kBandCount && result.markerBand < 0; ++position) {
+    for (size_t p = dataStart[position]; p < dataEnd[position]; ++p) {
+      if (r.isMarkerAt(p)) {
+        result.markerBand = kKeyOrder[position];
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace ondrel
