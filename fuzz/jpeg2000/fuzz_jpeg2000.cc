@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to CJpeg2000Decoder in all its modes. The first
 // byte chooses the mode and how the rest is cut into fields or tiles:
 //   bits 0-1: 0 packed Decode, 1 planar DecodePlanar, 2-3 DecodeSlicesPlanar
-//   bits 2-7: where the cut lies, in 64ths of the rest
+//   bits 2-7: where the cut lies, in 63rds of the rest (63: at the end)
 // A long-lived decoder is used, so per-slice objects are reused across
 // inputs as in a real stream.
 #include <cstddef>
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
   const unsigned mode = data[0] & 3;
   std::vector<unsigned char> rest(data + 1, data + size);
-  const std::size_t cut = rest.size() * (data[0] >> 2) / 64;
+  const std::size_t cut = rest.size() * (data[0] >> 2) / 63;
   auto& decoder = Decoder();
   std::uint32_t width = 0, height = 0;
   brantel::JPEG2000_DECODER_EXTRA extra{&width, &height};

@@ -27,6 +27,9 @@ class AudioResamplerPVInternal {
   // Largest output per call in samples per channel: outputRate x maxInput /
   // inputRate + 1, truncated.
   int MaxOutput() const { return m_maxOutput; }
+  int InputRate() const { return m_inputRate; }
+  int OutputRate() const { return m_outputRate; }
+  int Channels() const { return m_channels; }
   // Size of the output buffer in samples (all channels).
   std::size_t BufferSamples() const { return m_buffer.size(); }
 
