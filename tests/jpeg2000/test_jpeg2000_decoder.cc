@@ -260,5 +260,21 @@ TEST(Jpeg2000InPanvex, TilesAssembleIntoOnePicture) {
   EXPECT_EQ(Md5Hex(tile.data(), tile.size()), Reference("bars422_352x288.jp2", 0));
 }
 
+// The picture form sizes its store from the caller's width and height; a
+// larger picture than announced is refused rather than written past it.
+TEST(Jpeg2000InPanvex, PictureStoreBoundsTheDecode) {
+  CPanvex panvex(TYPE_JPEG2000);
+  Bytes a = Picture("yuv422_352x288.jp2");
+  unsigned long secondField = 0;
+  Ptr<CRCImgAutoBuffer> picture = panvex.Decode(a.data(), static_cast<long>(a.size()), secondField, 352, 288);
+  ASSERT_FALSE(picture.IsNull());
+  EXPECT_EQ(picture->sizeImg(), 352u * 288 * 2);
+  EXPECT_FALSE(picture->interlaced());
+  Bytes luma = Unpack((*picture)[PLANE_Y], 352, 288, 0);
+  EXPECT_EQ(Md5Hex(luma.data(), luma.size()), Reference("yuv422_352x288.jp2", 0));
+  secondField = 0;
+  EXPECT_TRUE(panvex.Decode(a.data(), static_cast<long>(a.size()), secondField, 176, 144).IsNull());
+}
+
 }  // namespace
 }  // namespace brantel
