@@ -9,40 +9,51 @@ namespace brantel::vidora {
 
 namespace {
 
-// A 32-byte store, non-temporal (as two 16-byte halves, which need only
-// 16-byte alignment) when Stream is set.
 template <bool Stream>
-inline void Store32(std::uint8_t* dst, __m256i v) {
-  if (Stream) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(v));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 16), _mm256_extracti128_si256(v, 1));
-  } else {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), v);
-  }
+inline void Store16(std::uint8_t* dst, __m128i v) {
+  if (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(dst), v);
+  else _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
 }
 
+// The chroma of a pair sits in the low byte of its two 16-bit lanes (U in the
+// even lane, V in the odd one), so each multiplier pair works on both at once
+// and byte shuffles hand the pair's offsets to both of its pixels. The bytes
+// of a pixel are assembled with shifts and ORs rather than pack and unpack
+// steps, which leaves the shuffle port less loaded.
 template <bool Stream>
 void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
   const __m256i one = _mm256_set1_epi16(1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i max = _mm256_set1_epi16(255);
+  const __m256i k453_359 = _mm256_set1_epi32(359 << 16 | 453);  // even lanes B from U, odd lanes R from V
+  const __m256i k88_183 = _mm256_set1_epi32(183 << 16 | 88);    // the two G terms
+  const __m256i evenToBoth = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13,  //
+                                              0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
+  const __m256i oddToBoth = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15,  //
+                                             2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
+  const __m256i swapLanes = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13,  //
+                                             2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
   for (int i = 0; i < pairs; i += 8, src += 32, dst += 64) {
     const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));  // pairs 0-3 | 4-7
-    const __m256i c = _mm256_sub_epi16(_mm256_and_si256(px, _mm256_set1_epi16(0x00FF)), _mm256_set1_epi16(128));
+    // (C - 128) << 8 per lane: the low byte moved up, its top bit flipped.
+    const __m256i c8 = _mm256_xor_si256(_mm256_slli_epi16(px, 8), _mm256_set1_epi16(-32768));
+    const __m256i br = _mm256_mulhi_epi16(c8, k453_359);  // (453u) >> 8 | (359v) >> 8
+    const __m256i c = _mm256_srai_epi16(c8, 8);
+    const __m256i g2 = _mm256_srai_epi16(_mm256_sub_epi16(one, _mm256_mullo_epi16(c, k88_183)), 8);
+    const __m256i gOff = _mm256_add_epi16(g2, _mm256_shuffle_epi8(g2, swapLanes));
     const __m256i y = _mm256_srli_epi16(px, 8);
-    const __m256i u = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xA0), 0xA0);
-    const __m256i v = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xF5), 0xF5);
-    const __m256i bOff = _mm256_mulhi_epi16(_mm256_slli_epi16(u, 8), _mm256_set1_epi16(453));
-    const __m256i rOff = _mm256_mulhi_epi16(_mm256_slli_epi16(v, 8), _mm256_set1_epi16(359));
-    const __m256i gOff =
-        _mm256_add_epi16(_mm256_srai_epi16(_mm256_sub_epi16(one, _mm256_mullo_epi16(u, _mm256_set1_epi16(88))), 8),
-                         _mm256_srai_epi16(_mm256_sub_epi16(one, _mm256_mullo_epi16(v, _mm256_set1_epi16(183))), 8));
-    const __m256i br = _mm256_packus_epi16(_mm256_add_epi16(y, bOff), _mm256_add_epi16(y, rOff));
-    const __m256i gy = _mm256_packus_epi16(_mm256_add_epi16(y, gOff), y);
-    const __m256i bg = _mm256_unpacklo_epi8(br, gy);
-    const __m256i ry = _mm256_unpackhi_epi8(br, gy);
-    const __m256i a = _mm256_unpacklo_epi16(bg, ry);  // pixels 0-3 | 8-11
-    const __m256i b = _mm256_unpackhi_epi16(bg, ry);  // pixels 4-7 | 12-15
-    Store32<Stream>(dst, _mm256_permute2x128_si256(a, b, 0x20));
-    Store32<Stream>(dst + 32, _mm256_permute2x128_si256(a, b, 0x31));
+    const __m256i b = _mm256_add_epi16(y, _mm256_shuffle_epi8(br, evenToBoth));
+    const __m256i r = _mm256_add_epi16(y, _mm256_shuffle_epi8(br, oddToBoth));
+    const __m256i g = _mm256_add_epi16(y, gOff);
+    auto clamp = [&](__m256i x) { return _mm256_min_epi16(_mm256_max_epi16(x, zero), max); };
+    const __m256i bg = _mm256_or_si256(clamp(b), _mm256_slli_epi16(clamp(g), 8));
+    const __m256i ry = _mm256_or_si256(clamp(r), _mm256_and_si256(px, _mm256_set1_epi16(-256)));  // Y << 8
+    const __m256i lo = _mm256_unpacklo_epi16(bg, ry);  // pixels 0-3 | 8-11
+    const __m256i hi = _mm256_unpackhi_epi16(bg, ry);  // pixels 4-7 | 12-15
+    Store16<Stream>(dst, _mm256_castsi256_si128(lo));
+    Store16<Stream>(dst + 16, _mm256_castsi256_si128(hi));
+    Store16<Stream>(dst + 32, _mm256_extracti128_si256(lo, 1));
+    Store16<Stream>(dst + 48, _mm256_extracti128_si256(hi, 1));
   }
 }
 
@@ -57,47 +68,43 @@ void UyvyToRgb32RowStream_AVX2(const std::uint8_t* src, std::uint8_t* dst, int p
   else UyvyToRgb32Rows<false>(src, dst, pairs);
 }
 
+// Luma bytes are widened lane by lane (pixels 0-7 | 16-23 and 8-15 | 24-31),
+// which puts each pixel in the same 128-bit lane as its chroma widened in
+// order (samples 0-7 | 8-15), so every step after the loads stays inside a
+// lane. The offsets 113u, -(22u + 46v) and 89v are formed once per chroma
+// sample; each equals its term of the 16-bit sum exactly (no lane overflows).
 void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
                          int width) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i max = _mm256_set1_epi16(255);
   const __m256i bias = _mm256_set1_epi16(128);
+  auto clamp = [&](__m256i x) { return _mm256_min_epi16(_mm256_max_epi16(x, zero), max); };
   for (int i = 0; i < width; i += 32, dst += 128) {
-    // Luma 0-15 | 16-31 as 16-bit, chroma 0-15 as 16-bit in order.
-    const __m128i* yp = reinterpret_cast<const __m128i*>(y + i);
-    const __m256i uw = _mm256_sub_epi16(
+    const __m256i yv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i));
+    const __m256i cu = _mm256_sub_epi16(
         _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i / 2))), bias);
-    const __m256i vw = _mm256_sub_epi16(
+    const __m256i cv = _mm256_sub_epi16(
         _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i / 2))), bias);
-    __m256i out[3][2];
+    const __m256i bOff = _mm256_mullo_epi16(cu, _mm256_set1_epi16(113));
+    const __m256i gOff = _mm256_sub_epi16(zero, _mm256_add_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(22)),
+                                                                 _mm256_mullo_epi16(cv, _mm256_set1_epi16(46))));
+    const __m256i rOff = _mm256_mullo_epi16(cv, _mm256_set1_epi16(89));
     for (int h = 0; h < 2; ++h) {
-      // Pixels 16h .. 16h + 15 as lanes (0-7 | 8-15) with chroma 8h .. 8h + 7.
-      const __m256i yw = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(yp + h)), 6);
-      // 64-bit units (0, 0, 1, 1) or (2, 2, 3, 3): each lane's low half holds its chroma.
-      const __m256i up = h == 0 ? _mm256_permute4x64_epi64(uw, 0x50) : _mm256_permute4x64_epi64(uw, 0xFA);
-      const __m256i vp = h == 0 ? _mm256_permute4x64_epi64(vw, 0x50) : _mm256_permute4x64_epi64(vw, 0xFA);
-      const __m256i cu = _mm256_unpacklo_epi16(up, up);
-      const __m256i cv = _mm256_unpacklo_epi16(vp, vp);
-      out[0][h] = _mm256_srai_epi16(_mm256_add_epi16(yw, _mm256_mullo_epi16(cu, _mm256_set1_epi16(113))), 6);
-      out[1][h] = _mm256_srai_epi16(_mm256_sub_epi16(_mm256_sub_epi16(yw, _mm256_mullo_epi16(cu, _mm256_set1_epi16(22))),
-                                                     _mm256_mullo_epi16(cv, _mm256_set1_epi16(46))),
-                                    6);
-      out[2][h] = _mm256_srai_epi16(_mm256_add_epi16(yw, _mm256_mullo_epi16(cv, _mm256_set1_epi16(89))), 6);
+      // h = 0: pixels 0-7 | 16-23 with chroma 0-3 | 8-11; h = 1: the rest.
+      const __m256i y64 = _mm256_slli_epi16(h == 0 ? _mm256_unpacklo_epi8(yv, zero) : _mm256_unpackhi_epi8(yv, zero), 6);
+      auto both = [h](__m256i off) { return h == 0 ? _mm256_unpacklo_epi16(off, off) : _mm256_unpackhi_epi16(off, off); };
+      const __m256i b = clamp(_mm256_srai_epi16(_mm256_add_epi16(y64, both(bOff)), 6));
+      const __m256i g = clamp(_mm256_srai_epi16(_mm256_add_epi16(y64, both(gOff)), 6));
+      const __m256i r = clamp(_mm256_srai_epi16(_mm256_add_epi16(y64, both(rOff)), 6));
+      const __m256i bg = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
+      const __m256i lo = _mm256_unpacklo_epi16(bg, r);  // pixels 8h + 0-3 | 8h + 16-19
+      const __m256i hi = _mm256_unpackhi_epi16(bg, r);  // pixels 8h + 4-7 | 8h + 20-23
+      std::uint8_t* out = dst + 32 * h;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(lo));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm256_castsi256_si128(hi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64), _mm256_extracti128_si256(lo, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 80), _mm256_extracti128_si256(hi, 1));
     }
-    // Packs give lane 0: pixels 0-7, 16-23; lane 1: pixels 8-15, 24-31.
-    const __m256i b = _mm256_packus_epi16(out[0][0], out[0][1]);
-    const __m256i g = _mm256_packus_epi16(out[1][0], out[1][1]);
-    const __m256i r = _mm256_packus_epi16(out[2][0], out[2][1]);
-    const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);  // 0-7|8-15, 16-23|24-31
-    const __m256i r0Lo = _mm256_unpacklo_epi8(r, zero), r0Hi = _mm256_unpackhi_epi8(r, zero);
-    const __m256i p0 = _mm256_unpacklo_epi16(bgLo, r0Lo);  // 0-3 | 8-11
-    const __m256i p1 = _mm256_unpackhi_epi16(bgLo, r0Lo);  // 4-7 | 12-15
-    const __m256i p2 = _mm256_unpacklo_epi16(bgHi, r0Hi);  // 16-19 | 24-27
-    const __m256i p3 = _mm256_unpackhi_epi16(bgHi, r0Hi);  // 20-23 | 28-31
-    __m256i* o = reinterpret_cast<__m256i*>(dst);
-    _mm256_storeu_si256(o + 0, _mm256_permute2x128_si256(p0, p1, 0x20));
-    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(p0, p1, 0x31));
-    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(p2, p3, 0x20));
-    _mm256_storeu_si256(o + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
   }
 }
 
