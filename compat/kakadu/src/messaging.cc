@@ -2,13 +2,19 @@
 #include "kakadu/kdu_messaging.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 std::atomic<kdu_message*> g_warning_sink{nullptr};
 std::atomic<kdu_message*> g_error_sink{nullptr};
 
+// The sinks are process-wide and a formatter keeps a line in progress, so one
+// message at a time goes through them, whichever thread reports it.
+std::mutex g_delivery;
+
 void Deliver(kdu_message* sink, const char* text) {
   if (!sink) return;
+  std::lock_guard<std::mutex> lock(g_delivery);
   sink->put_text(text);
   sink->flush(true);
 }
