@@ -1,5 +1,7 @@
 // Brightness and contrast of UYVY pictures (luma bytes only) and of the Y
 // plane of planar pictures, whole or inside a clipped selection.
+#include <algorithm>
+
 #include "filters/brightness_kernels.h"
 #include "filters/contrast_kernels.h"
 #include "filters/filters_unit.h"
@@ -17,6 +19,13 @@ int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 // 256 + trunc(value * 256 / 100), value already clamped to -100..100.
 int ContrastFactor(int value) { return 256 + value * 256 / 100; }
 
+// Calls fn(start, bytes) over [0, total) in even pieces that fit an int.
+template <typename Fn>
+void InPieces(unsigned char* image, long total, Fn fn) {
+  constexpr long kPiece = 1L << 28;
+  for (long done = 0; done < total; done += kPiece) fn(image + done, static_cast<int>(std::min(kPiece, total - done)));
+}
+
 // Moves the bytes [offset, offset + n) of every row in rows [top, bottom).
 // With `lumaOnly` (UYVY rows) the pattern touches odd bytes only.
 void Brighten(unsigned char* image, int rowBytes, int top, int bottom, int offset, int n, int value, bool lumaOnly) {
@@ -27,11 +36,20 @@ void Brighten(unsigned char* image, int rowBytes, int top, int bottom, int offse
   for (int y = top; y < bottom; ++y) fn(image + static_cast<long>(y) * rowBytes + offset, n, even, b);
 }
 
+// The same over a whole picture of `total` bytes, rows back to back.
+void BrightenAll(unsigned char* image, long total, int value, bool lumaOnly) {
+  InPieces(image, total, [&](unsigned char* p, int n) { Brighten(p, 0, 0, 1, 0, n, value, lumaOnly); });
+}
+
 void ContrastRows(unsigned char* image, int rowBytes, int top, int bottom, int offset, int n, int value, bool words) {
   const ContrastKernels& k = Contrast();
   int f = ContrastFactor(value);
   ContrastRowFn fn = words ? k.words : k.bytes;
   for (int y = top; y < bottom; ++y) fn(image + static_cast<long>(y) * rowBytes + offset, n, f);
+}
+
+void ContrastAll(unsigned char* image, long total, int value, bool words) {
+  InPieces(image, total, [&](unsigned char* p, int n) { ContrastRows(p, 0, 0, 1, 0, n, value, words); });
 }
 
 void BrightContrastRows(unsigned char* Y, int width, const Span& s, int brightness, int contrast) {
@@ -56,7 +74,7 @@ void BrightnessFilter(unsigned char* image, int width, int height, int value) {
   if (!image || width <= 0 || height <= 0 || value == 0) return;
   value = ClampInt(value, -255, 255);
   // The rows are back to back: one run over the whole picture.
-  Brighten(image, 0, 0, 1, 0, 2 * width * height, value, true);
+  BrightenAll(image, 2L * width * height, value, true);
 }
 
 void RectBrightnessFilter(unsigned char* image, int width, int height, int value, const RECT* selection) {
@@ -82,7 +100,7 @@ void BrightnessFilterPlanar(unsigned char* Yplane, unsigned char* Uplane, unsign
   VIDORA_STAT(kUnit, "height", height);
   VIDORA_STAT(kUnit, "value", value);
   if (!Yplane || width <= 0 || height <= 0 || value == 0) return;
-  Brighten(Yplane, 0, 0, 1, 0, width * height, ClampInt(value, -255, 255), false);
+  BrightenAll(Yplane, static_cast<long>(width) * height, ClampInt(value, -255, 255), false);
 }
 
 void RectBrightnessFilterPlanar(unsigned char* Yplane, unsigned char* Uplane, unsigned char* Vplane, int width,
@@ -108,7 +126,7 @@ void ContrastFilter(unsigned char* image, int width, int height, int value) {
   VIDORA_STAT(kUnit, "height", height);
   VIDORA_STAT(kUnit, "value", value);
   if (!image || width <= 0 || height <= 0 || value == 0) return;
-  ContrastRows(image, 0, 0, 1, 0, 2 * width * height, ClampInt(value, -100, 100), true);
+  ContrastAll(image, 2L * width * height, ClampInt(value, -100, 100), true);
 }
 
 void RectContrastFilter(unsigned char* image, int width, int height, int value, const RECT* selection) {
@@ -135,7 +153,7 @@ void ContrastFilterPlanar(unsigned char* Yplane, unsigned char* Uplane, unsigned
   VIDORA_STAT(kUnit, "height", height);
   VIDORA_STAT(kUnit, "value", value);
   if (!Yplane || width <= 0 || height <= 0 || value == 0) return;
-  ContrastRows(Yplane, 0, 0, 1, 0, width * height, ClampInt(value, -100, 100), false);
+  ContrastAll(Yplane, static_cast<long>(width) * height, ClampInt(value, -100, 100), false);
 }
 
 void RectContrastFilterPlanar(unsigned char* Yplane, unsigned char* Uplane, unsigned char* Vplane, int width,

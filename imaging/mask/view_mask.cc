@@ -71,7 +71,10 @@ void PaintMask(unsigned short* image, long width, const unsigned int* mask, long
 
 bool ValidMask(const unsigned short* image, long width, long height, const unsigned int* mask, long maskWidth,
                long maskHeight) {
-  return image && mask && width > 0 && height > 0 && maskWidth > 0 && maskHeight > 0;
+  // Sizes beyond 32 bits would overflow the fixed-point steps.
+  constexpr long kMax = 0x7FFFFFFF;
+  return image && mask && width > 0 && height > 0 && maskWidth > 0 && maskHeight > 0 && width <= kMax &&
+         height <= kMax && maskWidth <= kMax && maskHeight <= kMax;
 }
 
 }  // namespace
@@ -100,10 +103,10 @@ void ApplyViewMaskEx(unsigned short* image, long width, long height, const unsig
   m.top = s.top;
   m.bottom = s.bottom;
   m.pairs = static_cast<int>(std::min<long>((s.right - s.left + 1) / 2, (width - s.left) / 2));
-  m.firstRow = s.top - r.top;
-  m.firstPair = std::max<long>(0, (s.left - r.left) / 2);
-  m.stepX = (static_cast<std::int64_t>(maskWidth) << 24) / (r.right - r.left);
-  m.stepY = (static_cast<std::int64_t>(maskHeight) << 24) / (r.bottom - r.top);
+  m.firstRow = static_cast<long>(s.top) - r.top;
+  m.firstPair = std::max<long>(0, (static_cast<long>(s.left) - r.left) / 2);
+  m.stepX = (static_cast<std::int64_t>(maskWidth) << 24) / (static_cast<std::int64_t>(r.right) - r.left);
+  m.stepY = (static_cast<std::int64_t>(maskHeight) << 24) / (static_cast<std::int64_t>(r.bottom) - r.top);
   m.shift = 24;
   if (m.pairs <= 0) return;
   PaintMask(image, width, mask, maskWidth, maskHeight, m, HasMmxExtensions() ? Blend().round : Blend().floor);

@@ -170,3 +170,24 @@ TEST(SharpenFilterPlanar, InPlaceFormMatchesTheCopyingForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// BRANTEL_CPU=plain, read when the process starts, selects the plain results
+// and the plain kernels without any test hook.
+TEST(PlainProcessorDeathTest, BrantelCpuPlainSelectsPlainResults) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("BRANTEL_CPU", "plain", 1);
+  auto run = [] {
+    const int w = 16, h = 4;
+    Bytes src = FlatUyvy(w, h, 200), dst(src.size(), 0);
+    SharpenFilter(src.data(), w, h, dst.data(), 100);
+    const bool copied = dst == src;
+    const bool plainKernels = brantel::vidora::ChosenKernelIsa() == brantel::vidora::KernelIsa::kPlain;
+    std::exit(copied && plainKernels ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+  unsetenv("BRANTEL_CPU");
+}
+
+}  // namespace
