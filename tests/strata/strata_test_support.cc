@@ -113,3 +113,26 @@ std::vector<std::uint8_t> MakeStrataFrame(const std::vector<std::uint8_t>& strea
 }
 
 }  // namespace strata_test
+
+namespace strata_test {
+
+std::vector<std::vector<std::uint8_t>> MakeStrataStream(const Pattern& pattern, int first, int count) {
+  std::vector<std::uint16_t> quant;
+  for (int band = 0; band < 42; ++band) quant.push_back(static_cast<std::uint16_t>(4 * (1 + band % 5)));
+  std::vector<std::vector<std::uint8_t>> frames;
+  for (int f = first; f < first + count; ++f) {
+    const bool key = f == first;
+    Bands b = EmptyBands(288, 360);
+    for (int band = 0; band < 42; ++band) {
+      if (!b.Present(band)) continue;
+      for (int y = 0; y < b.Height(band); ++y)
+        for (int x = 0; x < b.Width(band); ++x)
+          *b.At(band, x, y) = static_cast<std::int16_t>(pattern(band, x, y, f) - (key ? 0 : pattern(band, x, y, f - 1)));
+    }
+    frames.push_back(MakeStrataFrame(CodeStream(b, 288, 360, !key, key ? quant.data() : nullptr), 1,
+                                     key ? 0x07 : 0x04, static_cast<std::uint32_t>(f - first)));
+  }
+  return frames;
+}
+
+}  // namespace strata_test

@@ -55,3 +55,12 @@ std::vector<std::uint8_t> MakeStrataFrame(const std::vector<std::uint8_t>& strea
                                           std::uint32_t counter);
 
 }  // namespace strata_test
+
+namespace strata_test {
+
+// A Strata stream of 360 x 288 frames made without the Strata encoder: a key
+// frame of the pattern's frame `first`, then delta frames coding the
+// pattern's change from frame to frame (quality 1: full precision).
+std::vector<std::vector<std::uint8_t>> MakeStrataStream(const Pattern& pattern, int first, int count);
+
+}  // namespace strata_test
