@@ -41,8 +41,6 @@ double QualityScale(int quality) { return 12.0 * std::pow(2.0, (50.0 - quality) 
 constexpr double kSmallestScale = 1.0 / 16;
 constexpr double kLargestScale = 4096;
 constexpr int kSearchSteps = 28;
-// Retries of a band whose data forms a marker word.
-constexpr int kMarkerRetries = 16;
 
 struct Analysed {
   Geometry geometry;
@@ -78,27 +76,14 @@ void Analyse(const EncoderField& field, Analysed& a) {
 // only when a value cannot be coded (which the quantiser's limits prevent).
 bool CodeAtScale(const Analysed& a, double scale, EncodedImage& out) {
   QuantisedBands quantised;
-  std::array<BandQuantiser, kBandCount> quantisers;
   for (int b = 0; b < kBandCount; ++b) {
-    quantisers[b] = ChooseBandQuantiser(b, scale * kLevelUnits * a.stepWeight[b], a.maxAbs[b]);
+    const BandQuantiser bq = ChooseBandQuantiser(b, scale * kLevelUnits * a.stepWeight[b], a.maxAbs[b]);
     quantised[b].resize(a.bands[b].size());
-    QuantiseBand(a.bands[b].data(), a.bands[b].size(), quantisers[b],
-                 IsLowBand(b) ? kLowBandOffset : kHighBandOffset, quantised[b].data());
-    out.quant[b] = quantisers[b].q;
-  }
-  for (int attempt = 0; attempt <= kMarkerRetries; ++attempt) {
-    const KeyStreamResult r = WriteEncoderKeyStream(a.geometry, quantised, out.quant, out.stream);
-    if (!r.ok) return false;
-    if (r.markerBand < 0) break;
-    // That band's data reads as a marker: code it with the next coarser step.
-    const int b = r.markerBand;
-    BandQuantiser& bq = quantisers[b];
-    const double step = IsLowBand(b) ? (bq.q + 1) / 4.0 : bq.step + 1;
-    bq = ChooseBandQuantiser(b, step, a.maxAbs[b]);
     QuantiseBand(a.bands[b].data(), a.bands[b].size(), bq, IsLowBand(b) ? kLowBandOffset : kHighBandOffset,
                  quantised[b].data());
     out.quant[b] = bq.q;
   }
+  if (!WriteEncoderKeyStream(a.geometry, quantised, out.quant, out.stream).ok) return false;
   out.scale = scale;
   return true;
 }

@@ -21,13 +21,10 @@ KeyStreamResult WriteEncoderKeyStream(const Geometry& geometry, const QuantisedB
   out.resize(EncoderStreamCapacity(geometry));
   BitWriter w(out.data(), out.size());
   WriteStreamHeader(w);
-  // First and one-past-last word of each segment's data (after its marker).
-  std::array<size_t, kBandCount> dataStart{}, dataEnd{};
   for (int position = 0; position < kBandCount; ++position) {
     const int band = kKeyOrder[position];
     const Band& b = geometry.bands[band];
     w.startSegment();
-    dataStart[position] = w.wordsWritten();
     w.putBits(8, KeySegmentType(band));
     w.putBits(16, quant[band]);
     if (quant[band] == 0) {
@@ -37,25 +34,12 @@ KeyStreamResult WriteEncoderKeyStream(const Geometry& geometry, const QuantisedB
     } else if (!WriteBandItems(w, KeyBandCoding(band), bands[band].data(), b.width, b.height, b.width)) {
       return result;
     }
-    w.flush();
-    dataEnd[position] = w.wordsWritten();
   }
+  w.flush();
   if (w.overflowed()) return result;
   out.resize(w.bytesWritten());
   result.ok = true;
   result.bytes = out.size();
-
-  // A data word the reader would take for a marker: 0xFFFFFFFF followed, in
-  // the stream, by a word other than 0xFFFFFFFF.
-  const BitReader r(out.data(), out.size());
-  for (int position = 0; position < kBandCount && result.markerBand < 0; ++position) {
-    for (size_t p = dataStart[position]; p < dataEnd[position]; ++p) {
-      if (r.isMarkerAt(p)) {
-        result.markerBand = kKeyOrder[position];
-        break;
-      }
-    }
-  }
   return result;
 }
 

@@ -3,10 +3,13 @@
 // re-coding, band 0 (the full-width luma detail) is coded with its items in
 // the fine alphabet, as cameras do, so full-width pictures keep their detail.
 //
-// The format has no stuffing: coefficient data that happens to form a marker
-// word (0xFFFFFFFF followed by another word) would cut its segment short on
-// reading. The writer finds such segments so the encoder can code that band
-// again with another step.
+// The format has no stuffing, but item data never forms a marker word: no
+// code of tables A, B and C is all 1 bits, and the longest run of 1 bits an
+// item can end with plus the longest one an item can start with is 31, so a
+// whole data word of 1 bits cannot occur (the tests check this against the
+// tables). A segment's first word starts with its type byte, and the 1-bit
+// padding at a segment's end can only make a 0xFFFFFFFF word that is
+// followed by the next marker, which the reader takes as data.
 #pragma once
 
 #include <array>
@@ -24,7 +27,6 @@ using QuantisedBands = std::array<std::vector<int16_t>, kBandCount>;
 struct KeyStreamResult {
   bool ok = false;            // false: a value the alphabet cannot hold
   size_t bytes = 0;           // stream length (a multiple of 4)
-  int markerBand = -1;        // a band whose data forms a marker word, or -1
 };
 
 // Writes the key stream of the geometry (scale level 0) into out (resized to
