@@ -210,7 +210,8 @@ void DeltaEncoder::EncodeFrame(unsigned char* picture, unsigned char* waveletIma
           m_accumulated[i] = 0;
           ++fresh;
         } else {
-          m_status[i] = d < e ? quillet::kStatusUnchanged : quillet::kStatusBackground;
+          // A tie (a repeated picture matches both) keeps the block unchanged.
+          m_status[i] = d <= e ? quillet::kStatusUnchanged : quillet::kStatusBackground;
         }
       }
     m_threshold = savedThreshold;

@@ -42,10 +42,15 @@ EndPoints BandEnds(int band) {
           kEnds[i].end + t * (kEnds[i + 1].end - kEnds[i].end)};
 }
 
+// Bits per index step that a band costs whatever its values: the zero runs
+// that cover a nearly empty band. It keeps the curves rising where the
+// entropy alone is flat (the lowest indices).
+constexpr double kRunOverheadPerStep = 1e-4;
+
 Table MakeTable(double offset) {
   std::array<double, kRateIndices> shape;
   for (int k = 0; k < kRateIndices; ++k)
-    shape[k] = QuantisedLaplacianEntropy(std::pow(10.0, (k - 20) / 10.0), offset);
+    shape[k] = QuantisedLaplacianEntropy(std::pow(10.0, (k - 20) / 10.0), offset) + kRunOverheadPerStep * k;
   Table t;
   for (int b = 0; b < kRateBands; ++b) {
     const EndPoints e = BandEnds(b);

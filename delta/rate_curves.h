@@ -8,7 +8,9 @@
 // Laplacian source of standard deviation sigma quantised by a uniform
 // quantiser of step Delta with a rounding offset (0.5 for type 1, which is
 // what ConvertWL2WL's rounding does; 0.38 and 0.3 for types 2 and 3, wider
-// zero bins), at sigma / Delta = 10^((k - 20) / 10). Each shape is then
+// zero bins), at sigma / Delta = 10^((k - 20) / 10), plus 1e-4 bits per
+// index step for the runs that cover a nearly empty band (which keeps the
+// curves strictly rising where the entropy is flat). Each shape is then
 // mapped affinely onto the band's end points. End points are known for
 // three bands of the type-1 table (band 0: 0.001026 to 18.62, band 21:
 // 0.03803 to 13.2, band 39: 0.1502 to 16.76); those of other bands are
