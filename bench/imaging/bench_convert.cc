@@ -1,7 +1,8 @@
 // Per-frame cost of the conversion and deinterlace kernels at 720 x 576 and
 // 1920 x 1080, for each instruction-set path of our kernel tables (plain =
-// the reference loops) and, where the same job exists there, libswscale
-// (bound at run time, so the benchmark does not depend on it at link time).
+// the reference loops) and, where the same job exists there, libyuv and
+// libswscale (both bound at run time, so the benchmark does not depend on
+// them at link time; a missing one skips its rows).
 // Deinterlace and weave are set beside a memcpy of the frame they write.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -80,6 +81,30 @@ struct Swscale {
 const Swscale& Sws() {
   static const Swscale sws;
   return sws;
+}
+
+// libyuv's C entry points used here (their documented signatures).
+struct Libyuv {
+  using UyvyToI420Fn = int (*)(const std::uint8_t*, int, std::uint8_t*, int, std::uint8_t*, int, std::uint8_t*, int,
+                               int, int);
+  using I420ToPackedFn = int (*)(const std::uint8_t*, int, const std::uint8_t*, int, const std::uint8_t*, int,
+                                 std::uint8_t*, int, int, int);
+  using UyvyToArgbFn = int (*)(const std::uint8_t*, int, std::uint8_t*, int, int, int);
+  UyvyToI420Fn uyvyToI420 = nullptr;
+  I420ToPackedFn i420ToUyvy = nullptr, i420ToArgb = nullptr;
+  UyvyToArgbFn uyvyToArgb = nullptr;
+  Libyuv() {
+    void* lib = dlopen("libyuv.so.0", RTLD_NOW);
+    if (!lib) return;
+    uyvyToI420 = reinterpret_cast<UyvyToI420Fn>(dlsym(lib, "UYVYToI420"));
+    i420ToUyvy = reinterpret_cast<I420ToPackedFn>(dlsym(lib, "I420ToUYVY"));
+    i420ToArgb = reinterpret_cast<I420ToPackedFn>(dlsym(lib, "I420ToARGB"));
+    uyvyToArgb = reinterpret_cast<UyvyToArgbFn>(dlsym(lib, "UYVYToARGB"));
+  }
+};
+const Libyuv& Yuv() {
+  static const Libyuv yuv;
+  return yuv;
 }
 
 enum class Job { UyvyToI420, I420ToUyvy, UyvyToRgb32, I420ToRgb32, UyvyToRgb24 };
@@ -165,6 +190,34 @@ void BM_Swscale(benchmark::State& state, Job job, int w, int h) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BytesTouched(job, f)));
 }
 
+void BM_Libyuv(benchmark::State& state, Job job, int w, int h) {
+  const Libyuv& yuv = Yuv();
+  const bool ok = (job == Job::UyvyToI420 && yuv.uyvyToI420) || (job == Job::I420ToUyvy && yuv.i420ToUyvy) ||
+                  (job == Job::UyvyToRgb32 && yuv.uyvyToArgb) || (job == Job::I420ToRgb32 && yuv.i420ToArgb);
+  if (!ok) {
+    state.SkipWithError("libyuv has no such conversion here");
+    return;
+  }
+  Frame f(w, h);
+  for (auto _ : state) {
+    switch (job) {
+      case Job::UyvyToI420:
+        yuv.uyvyToI420(f.uyvy.data(), 2 * w, f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, w, h);
+        break;
+      case Job::I420ToUyvy:
+        yuv.i420ToUyvy(f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, f.uyvy.data(), 2 * w, w, h);
+        break;
+      case Job::UyvyToRgb32: yuv.uyvyToArgb(f.uyvy.data(), 2 * w, f.rgb.data(), 4 * w, w, h); break;
+      case Job::I420ToRgb32:
+        yuv.i420ToArgb(f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, f.rgb.data(), 4 * w, w, h);
+        break;
+      default: break;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BytesTouched(job, f)));
+}
+
 // Fields of w x h/2 into a w x h frame.
 struct Fields {
   int w, fh;
@@ -233,6 +286,9 @@ int Register() {
       for (const char* isa : kIsas)
         benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/" + isa).c_str(), BM_Ours, j.job, s.w, s.h,
                                      isa);
+      if (j.job != Job::UyvyToRgb24)
+        benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/libyuv").c_str(), BM_Libyuv, j.job, s.w,
+                                     s.h);
       benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/swscale").c_str(), BM_Swscale, j.job, s.w,
                                    s.h);
     }
