@@ -40,10 +40,10 @@ OutputKernels ChooseOutputKernels(const winapi::CpuFeatures& cpu) {
   OutputKernels k;
   if (cpu.sse || cpu.mmxExt) {
     k.rule = ChromaRule::kStreaming;
-    k.packRow = PackUyvyRowStreaming_C;
+    k.packRow = cpu.sse2 ? PackUyvyRowStreaming_SSE2 : PackUyvyRowStreaming_C;
   } else {
     k.rule = ChromaRule::kPlain;
-    k.packRow = PackUyvyRowPlain_C;
+    k.packRow = cpu.sse2 ? PackUyvyRowPlain_SSE2 : PackUyvyRowPlain_C;
   }
   return k;
 }

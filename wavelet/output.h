@@ -29,6 +29,10 @@ using PackUyvyRowFn = void (*)(const int16_t* y, const int16_t* u, const int16_t
 
 void PackUyvyRowPlain_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
 void PackUyvyRowStreaming_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
+// SSE2, eight pairs per step; the streaming one writes with non-temporal
+// stores where the row is 16-byte aligned.
+void PackUyvyRowPlain_SSE2(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
+void PackUyvyRowStreaming_SSE2(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
 
 // Single-sample conversions (the definition of the rules).
 uint8_t LumaByte(int16_t sample);

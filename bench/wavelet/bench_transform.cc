@@ -2,7 +2,9 @@
 // 720 x 288 field, the packed output, and WaveletDecompress end to end at
 // the widths callers use.
 #include <benchmark/benchmark.h>
+#include <winapi/cpu.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -48,27 +50,31 @@ void BM_Decompress(benchmark::State& state) {
 }
 BENCHMARK(BM_Decompress)->Arg(720)->Arg(360)->Arg(176)->Arg(88)->Unit(benchmark::kMicrosecond);
 
+// 0: plain kernels, 1: the kernels this processor gets.
 void BM_InverseTransformLuma(benchmark::State& state) {
   const Geometry g = ComputeGeometry(720, 288, 0);
   std::vector<int16_t> plane(static_cast<size_t>(g.planeWidth[0]) * g.planeHeight);
   std::vector<int16_t> scratch(SynthesisScratchBytes(LongestSynthesis(g, false)) / 2);
   std::mt19937 rng(2);
   std::vector<uint16_t> quant(kBandCount, 24);
+  std::vector<int16_t> source(plane.size());
+  for (int16_t& v : source) v = static_cast<int16_t>(static_cast<int>(rng() % 41) - 20);
+  const SynthesisKernels kernels =
+      state.range(0) ? ChooseSynthesisKernels(winapi::GetCpuFeatures()) : SynthesisKernels{};
   for (auto _ : state) {
-    state.PauseTiming();
-    for (int16_t& v : plane) v = static_cast<int16_t>(static_cast<int>(rng() % 41) - 20);
-    state.ResumeTiming();
-    InverseTransformComponent(g, 0, plane.data(), quant.data(), false, scratch.data(), SynthesisKernels{});
+    std::copy(source.begin(), source.end(), plane.begin());
+    InverseTransformComponent(g, 0, plane.data(), quant.data(), false, scratch.data(), kernels);
+    benchmark::DoNotOptimize(plane.data());
   }
 }
-BENCHMARK(BM_InverseTransformLuma)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InverseTransformLuma)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PackOutput(benchmark::State& state) {
   std::vector<int16_t> y(728 * 288, 100), u(368 * 288, -20), v(368 * 288, 40);
   std::vector<uint8_t> dst(1440 * 288);
-  OutputKernels k;
-  k.rule = state.range(0) ? ChromaRule::kStreaming : ChromaRule::kPlain;
-  k.packRow = state.range(0) ? PackUyvyRowStreaming_C : PackUyvyRowPlain_C;
+  // 0: the plain C row, 1: the kernel this processor gets.
+  OutputKernels k = ChooseOutputKernels(winapi::GetCpuFeatures());
+  if (state.range(0) == 0) k.packRow = k.rule == ChromaRule::kStreaming ? PackUyvyRowStreaming_C : PackUyvyRowPlain_C;
   for (auto _ : state) {
     WritePackedPicture(y.data(), 728, u.data(), v.data(), 368, 720, 288, dst.data(), 1440, k);
     benchmark::DoNotOptimize(dst.data());

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "../imaging/checkasm.h"
 #include "output.h"
 
 namespace ondrel {
@@ -80,6 +81,46 @@ TEST(OutputConversion, PacksUY0VY1RowsWithTheGivenStride) {
         EXPECT_EQ(p[3], LumaByte(y[r * yStride + 2 * j + 1]));
       }
       for (int i = 2 * width; i < dstStride; ++i) EXPECT_EQ(dst[r * dstStride + i], 0xEE) << "row " << r;
+    }
+  }
+}
+
+// The SSE2 row kernels against the plain ones, bit for bit: samples biased
+// to the rounding and clamping edges, row lengths around the 8-pair block,
+// aligned rows (non-temporal stores) and unaligned ones, guarded output.
+TEST(OutputKernels, Sse2RowsMatchThePlainRows) {
+  if (!winapi::DetectCpuFeatures().sse2) GTEST_SKIP() << "no SSE2";
+  checkasm::Rng rng;
+  struct Pair {
+    PackUyvyRowFn reference;
+    PackUyvyRowFn optimised;
+    const char* name;
+  };
+  const Pair kernels[] = {{PackUyvyRowPlain_C, PackUyvyRowPlain_SSE2, "plain"},
+                          {PackUyvyRowStreaming_C, PackUyvyRowStreaming_SSE2, "streaming"}};
+  auto sample = [&] {
+    switch (rng.Int(0, 7)) {
+      case 0: return rng.Int(-64, 64);          // around zero: the two rules differ here
+      case 1: return rng.Int(8150, 8250);       // clamp at 127
+      case 2: return rng.Int(-8250, -8150);     // clamp at -128
+      case 3: return rng.Int(0, 1) ? 32767 : -32768;
+      default: return rng.Int(-32768, 32767);
+    }
+  };
+  for (const Pair& k : kernels) {
+    SCOPED_TRACE(k.name);
+    for (int pairs : checkasm::EdgeWidths()) {
+      for (size_t offset : {size_t{0}, size_t{1}, size_t{4}}) {
+        SCOPED_TRACE(testing::Message() << pairs << " pairs, offset " << offset);
+        std::vector<int16_t> y(2 * pairs + 1), u(pairs + 1), v(pairs + 1);
+        for (auto* plane : {&y, &u, &v})
+          for (int16_t& s : *plane) s = static_cast<int16_t>(sample());
+        checkasm::Buffer expected(4 * pairs, offset), actual(4 * pairs, offset);
+        k.reference(y.data(), u.data(), v.data(), expected.data(), pairs);
+        k.optimised(y.data(), u.data(), v.data(), actual.data(), pairs);
+        EXPECT_TRUE(checkasm::SameBytes(expected, actual));
+        EXPECT_TRUE(actual.CheckGuards());
+      }
     }
   }
 }

@@ -1,0 +1,70 @@
+// SSE2 row kernels of the packed output: eight pixel pairs per step. The
+// streaming rule's rows go out with non-temporal stores where the row is
+// 16-byte aligned (a picture written once is not worth the cache), fenced at
+// the row end; the tail of a row goes through the plain C kernels.
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "output.h"
+
+namespace ondrel {
+
+namespace {
+
+// Eight samples to eight bytes: >> 6, clamp to -128 .. 127, + 128.
+inline __m128i ToBytes(__m128i lo, __m128i hi) {
+  const __m128i packed = _mm_packs_epi16(_mm_srai_epi16(lo, 6), _mm_srai_epi16(hi, 6));
+  return _mm_xor_si128(packed, _mm_set1_epi8(static_cast<char>(0x80)));
+}
+
+// The streaming rule's chroma adjustment: + 31 (saturating) where s <= 0.
+inline __m128i StreamingChroma(__m128i s) {
+  const __m128i nonPositive = _mm_cmplt_epi16(s, _mm_set1_epi16(1));
+  return _mm_adds_epi16(s, _mm_and_si128(nonPositive, _mm_set1_epi16(31)));
+}
+
+template <bool kStreaming>
+void PackRow(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
+  const bool aligned = (reinterpret_cast<uintptr_t>(dst) & 15) == 0;
+  int j = 0;
+  for (; j + 8 <= pairs; j += 8) {
+    const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 2 * j));
+    const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 2 * j + 8));
+    __m128i us = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + j));
+    __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + j));
+    if (kStreaming) {
+      us = StreamingChroma(us);
+      vs = StreamingChroma(vs);
+    }
+    const __m128i luma = ToBytes(y0, y1);    // Y0 Y1 Y2 ... Y15
+    const __m128i chroma = ToBytes(us, vs);  // U0 .. U7 V0 .. V7
+    const __m128i uv = _mm_unpacklo_epi8(chroma, _mm_srli_si128(chroma, 8));  // U0 V0 U1 V1 ...
+    const __m128i out0 = _mm_unpacklo_epi8(uv, luma);  // U0 Y0 V0 Y1 U1 Y2 V1 Y3 ...
+    const __m128i out1 = _mm_unpackhi_epi8(uv, luma);
+    __m128i* d = reinterpret_cast<__m128i*>(dst + 4 * j);
+    if (kStreaming && aligned) {
+      _mm_stream_si128(d, out0);
+      _mm_stream_si128(d + 1, out1);
+    } else {
+      _mm_storeu_si128(d, out0);
+      _mm_storeu_si128(d + 1, out1);
+    }
+  }
+  if (kStreaming && aligned) _mm_sfence();
+  if (j < pairs) {
+    (kStreaming ? PackUyvyRowStreaming_C : PackUyvyRowPlain_C)(y + 2 * j, u + j, v + j, dst + 4 * j, pairs - j);
+  }
+}
+
+}  // namespace
+
+void PackUyvyRowPlain_SSE2(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
+  PackRow<false>(y, u, v, dst, pairs);
+}
+
+void PackUyvyRowStreaming_SSE2(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
+  PackRow<true>(y, u, v, dst, pairs);
+}
+
+}  // namespace ondrel
