@@ -71,8 +71,9 @@ void UyvyToRgb32RowStream_AVX2(const std::uint8_t* src, std::uint8_t* dst, int p
 // Luma bytes are widened lane by lane (pixels 0-7 | 16-23 and 8-15 | 24-31),
 // which puts each pixel in the same 128-bit lane as its chroma widened in
 // order (samples 0-7 | 8-15), so every step after the loads stays inside a
-// lane. The offsets 113u, -(22u + 46v) and 89v are formed once per chroma
-// sample; each equals its term of the 16-bit sum exactly (no lane overflows).
+// lane. Since 64Y is a multiple of 64, (64Y + t) >> 6 = Y + (t >> 6): the
+// terms 113u, -(22u + 46v) and 89v (each exact in 16 bits) are shifted once
+// per chroma sample and added to the plain luma.
 void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
                          int width) {
   const __m256i zero = _mm256_setzero_si256();
@@ -85,17 +86,19 @@ void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std
         _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i / 2))), bias);
     const __m256i cv = _mm256_sub_epi16(
         _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i / 2))), bias);
-    const __m256i bOff = _mm256_mullo_epi16(cu, _mm256_set1_epi16(113));
-    const __m256i gOff = _mm256_sub_epi16(zero, _mm256_add_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(22)),
-                                                                 _mm256_mullo_epi16(cv, _mm256_set1_epi16(46))));
-    const __m256i rOff = _mm256_mullo_epi16(cv, _mm256_set1_epi16(89));
+    const __m256i bOff = _mm256_srai_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(113)), 6);
+    const __m256i gOff = _mm256_srai_epi16(
+        _mm256_sub_epi16(zero, _mm256_add_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(22)),
+                                                _mm256_mullo_epi16(cv, _mm256_set1_epi16(46)))),
+        6);
+    const __m256i rOff = _mm256_srai_epi16(_mm256_mullo_epi16(cv, _mm256_set1_epi16(89)), 6);
     for (int h = 0; h < 2; ++h) {
       // h = 0: pixels 0-7 | 16-23 with chroma 0-3 | 8-11; h = 1: the rest.
-      const __m256i y64 = _mm256_slli_epi16(h == 0 ? _mm256_unpacklo_epi8(yv, zero) : _mm256_unpackhi_epi8(yv, zero), 6);
+      const __m256i yw = h == 0 ? _mm256_unpacklo_epi8(yv, zero) : _mm256_unpackhi_epi8(yv, zero);
       auto both = [h](__m256i off) { return h == 0 ? _mm256_unpacklo_epi16(off, off) : _mm256_unpackhi_epi16(off, off); };
-      const __m256i b = clamp(_mm256_srai_epi16(_mm256_add_epi16(y64, both(bOff)), 6));
-      const __m256i g = clamp(_mm256_srai_epi16(_mm256_add_epi16(y64, both(gOff)), 6));
-      const __m256i r = clamp(_mm256_srai_epi16(_mm256_add_epi16(y64, both(rOff)), 6));
+      const __m256i b = clamp(_mm256_add_epi16(yw, both(bOff)));
+      const __m256i g = clamp(_mm256_add_epi16(yw, both(gOff)));
+      const __m256i r = clamp(_mm256_add_epi16(yw, both(rOff)));
       const __m256i bg = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
       const __m256i lo = _mm256_unpacklo_epi16(bg, r);  // pixels 8h + 0-3 | 8h + 16-19
       const __m256i hi = _mm256_unpackhi_epi16(bg, r);  // pixels 8h + 4-7 | 8h + 20-23

@@ -69,16 +69,20 @@ void I420ToRgb32Row_SSE2(const std::uint8_t* y, const std::uint8_t* u, const std
     const __m128i v8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i / 2));
     const __m128i uw = _mm_sub_epi16(_mm_unpacklo_epi8(u8, zero), bias);
     const __m128i vw = _mm_sub_epi16(_mm_unpacklo_epi8(v8, zero), bias);
+    // (64Y + t) >> 6 = Y + (t >> 6): each chroma term is shifted once per
+    // sample, then given to both pixels of its pair.
+    const __m128i bOff = _mm_srai_epi16(_mm_mullo_epi16(uw, _mm_set1_epi16(113)), 6);
+    const __m128i gOff = _mm_srai_epi16(
+        _mm_sub_epi16(zero, _mm_add_epi16(_mm_mullo_epi16(uw, _mm_set1_epi16(22)), _mm_mullo_epi16(vw, _mm_set1_epi16(46)))),
+        6);
+    const __m128i rOff = _mm_srai_epi16(_mm_mullo_epi16(vw, _mm_set1_epi16(89)), 6);
     __m128i out[3][2];
     for (int h = 0; h < 2; ++h) {
-      const __m128i yw = _mm_slli_epi16(h == 0 ? _mm_unpacklo_epi8(y8, zero) : _mm_unpackhi_epi8(y8, zero), 6);
-      const __m128i cu = h == 0 ? _mm_unpacklo_epi16(uw, uw) : _mm_unpackhi_epi16(uw, uw);
-      const __m128i cv = h == 0 ? _mm_unpacklo_epi16(vw, vw) : _mm_unpackhi_epi16(vw, vw);
-      out[0][h] = _mm_srai_epi16(_mm_add_epi16(yw, _mm_mullo_epi16(cu, _mm_set1_epi16(113))), 6);
-      out[1][h] = _mm_srai_epi16(_mm_sub_epi16(_mm_sub_epi16(yw, _mm_mullo_epi16(cu, _mm_set1_epi16(22))),
-                                               _mm_mullo_epi16(cv, _mm_set1_epi16(46))),
-                                 6);
-      out[2][h] = _mm_srai_epi16(_mm_add_epi16(yw, _mm_mullo_epi16(cv, _mm_set1_epi16(89))), 6);
+      const __m128i yw = h == 0 ? _mm_unpacklo_epi8(y8, zero) : _mm_unpackhi_epi8(y8, zero);
+      auto both = [h](__m128i off) { return h == 0 ? _mm_unpacklo_epi16(off, off) : _mm_unpackhi_epi16(off, off); };
+      out[0][h] = _mm_add_epi16(yw, both(bOff));
+      out[1][h] = _mm_add_epi16(yw, both(gOff));
+      out[2][h] = _mm_add_epi16(yw, both(rOff));
     }
     const __m128i b = _mm_packus_epi16(out[0][0], out[0][1]);
     const __m128i g = _mm_packus_epi16(out[1][0], out[1][1]);
