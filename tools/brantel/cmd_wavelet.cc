@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "band_items.h"
+#include "cmd_delta.h"
 #include "cmd_wavelet_encode.h"
 #include "picture_io.h"
 #include "command.h"
@@ -171,6 +172,8 @@ int Wavelet(int argc, char** argv) {
   if (sub == "info") return Info(argc - 1, argv + 1);
   if (sub == "decode") return Decode(argc - 1, argv + 1);
   if (sub == "encode") return WaveletEncode(argc - 1, argv + 1);
+  if (sub == "requantise") return WaveletRequantise(argc - 1, argv + 1);
+  if (sub == "strip") return WaveletStrip(argc - 1, argv + 1);
   return UsageError("wavelet");
 }
 
@@ -179,7 +182,7 @@ int Wavelet(int argc, char** argv) {
 BRANTEL_COMMAND("wavelet",
                 "wavelet info FILE [--ntsc] | wavelet decode FILE [--width 720|360|176|88] [--height N] [--ntsc] "
                 "[--luma-only] [-o out.png|out.uyvy] | wavelet encode INPUT -o OUT.wl [--quality 1..100 | --bpp X] [--ntsc] "
-                "[--field first|second] [--report]",
+                "[--field first|second] [--report] | wavelet requantise IN -o OUT | wavelet strip --width 360|176 IN -o OUT",
                 "inspects, decodes or makes a wavelet image (key stream)", Wavelet);
 
 }  // namespace brantel::tool
