@@ -279,7 +279,7 @@ TEST(DamagedInput, CutAtEveryByte) {
   for (size_t len = 0; len <= stream.size(); ++len) {
     SCOPED_TRACE(len);
     GuardedBytes cut(std::vector<uint8_t>(stream.begin(), stream.begin() + len));
-    unsigned short w = 176, h = 144;
+    unsigned short w = 88, h = 72;
     void* result = engine.Decompress(cut.data(), cut.size(), 720, 288, dst.data(), &w, &h, false);
     // A cut stream uses all of its whole words, so only a cut header fails.
     EXPECT_EQ(result != nullptr, len >= 20);
