@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "panvex/av_decoders.h"
 #include "panvex/fake_decoder.h"
 #include "panvex/jpeg2000_decoder.h"
 
@@ -18,8 +19,8 @@ IVideoDecoder* Create() {
 using Factory = IVideoDecoder* (*)();
 
 // One entry per stream type, indexed by its value. A null entry creates no
-// decoder: the wavelet-family, FFmpeg-backed and Q9 decoders are not part of
-// the library yet, so SetType leaves a CPanvex without a decoder for those
+// decoder: the wavelet-family and Q9 decoders are not part of the library
+// yet, so SetType leaves a CPanvex without a decoder for those
 // types until their classes land. Adding one is replacing its nullptr by
 // &Create<ClassName> (and including its header).
 constexpr Factory kFactories[] = {
@@ -27,12 +28,12 @@ constexpr Factory kFactories[] = {
     /* TYPE_WAVELET     */ nullptr,  // CWaveletDecoder
     /* TYPE_GALDRIC_OLD */ nullptr,  // CGaldricOldDecoder
     /* TYPE_GALDRIC_NEW */ nullptr,  // CGaldricNewDecoder
-    /* TYPE_MPEG4       */ nullptr,  // CMpeg4AVDecoder
-    /* TYPE_H264        */ nullptr,  // CH264AVDecoder
-    /* TYPE_MJPEG       */ nullptr,  // CMJPEGAVDecoder
-    /* TYPE_WM9         */ nullptr,  // CWM9AVDecoder
+    /* TYPE_MPEG4       */ &Create<CMpeg4AVDecoder>,
+    /* TYPE_H264        */ &Create<CH264AVDecoder>,
+    /* TYPE_MJPEG       */ &Create<CMJPEGAVDecoder>,
+    /* TYPE_WM9         */ &Create<CWM9AVDecoder>,
     /* TYPE_JPEG2000    */ &Create<CJpeg2000Decoder>,
-    /* TYPE_H263        */ nullptr,  // CH263AVDecoder
+    /* TYPE_H263        */ &Create<CH263AVDecoder>,
     /* TYPE_Q9_MPEG4    */ nullptr,  // CQ9mpeg4Decoder
 };
 static_assert(std::size(kFactories) == TYPE_Q9_MPEG4 + 1, "one entry per stream type");

@@ -1,0 +1,54 @@
+// Compressed video frames of a container file or elementary stream, read
+// with libavformat one packet (one frame) at a time. Shared by the decode
+// command and the video decoders' tests and benchmark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVPacket;
+
+namespace brantel::tool {
+
+class VideoDemuxer {
+ public:
+  VideoDemuxer() = default;
+  ~VideoDemuxer();
+  VideoDemuxer(const VideoDemuxer&) = delete;
+  VideoDemuxer& operator=(const VideoDemuxer&) = delete;
+
+  // Opens the file and chooses its first video stream. False, with a line
+  // for people in error, when it is not a video file libavformat reads.
+  bool Open(const std::string& path, std::string& error);
+
+  // The next frame of the chosen stream; false at the end or on a read error
+  // (error() then says which).
+  bool Next(std::vector<std::uint8_t>& frame);
+
+  // The stream's codec name ("h264", "mpeg4", "mjpeg", "wmv3", "h263" ...),
+  // size as the container states it (0 when unknown), and configuration
+  // bytes (extradata) when the container carries them.
+  const std::string& codecName() const { return m_codecName; }
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  const std::vector<std::uint8_t>& configuration() const { return m_configuration; }
+  const std::string& error() const { return m_error; }
+
+ private:
+  AVFormatContext* m_format = nullptr;
+  AVPacket* m_packet = nullptr;
+  int m_stream = -1;
+  std::string m_codecName;
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<std::uint8_t> m_configuration;
+  std::string m_error;
+};
+
+// Every frame of a file (at most limit frames, 0: all); empty when it cannot
+// be read.
+std::vector<std::vector<std::uint8_t>> ReadVideoFrames(const std::string& path, std::size_t limit = 0);
+
+}  // namespace brantel::tool
