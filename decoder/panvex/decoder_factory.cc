@@ -5,7 +5,10 @@
 
 #include "panvex/av_decoders.h"
 #include "panvex/fake_decoder.h"
+#include "panvex/galdric_new_decoder.h"
+#include "panvex/galdric_old_decoder.h"
 #include "panvex/jpeg2000_decoder.h"
+#include "panvex/wavelet_decoder.h"
 
 namespace brantel {
 
@@ -19,15 +22,15 @@ IVideoDecoder* Create() {
 using Factory = IVideoDecoder* (*)();
 
 // One entry per stream type, indexed by its value. A null entry creates no
-// decoder: the wavelet-family and Q9 decoders are not part of the library
+// decoder: the FFmpeg-backed and Q9 decoders are not part of the library
 // yet, so SetType leaves a CPanvex without a decoder for those
 // types until their classes land. Adding one is replacing its nullptr by
 // &Create<ClassName> (and including its header).
 constexpr Factory kFactories[] = {
     /* TYPE_FAKE        */ &Create<CFakeDecoder>,
-    /* TYPE_WAVELET     */ nullptr,  // CWaveletDecoder
-    /* TYPE_GALDRIC_OLD */ nullptr,  // CGaldricOldDecoder
-    /* TYPE_GALDRIC_NEW */ nullptr,  // CGaldricNewDecoder
+    /* TYPE_WAVELET     */ &Create<CWaveletDecoder>,
+    /* TYPE_GALDRIC_OLD */ &Create<CGaldricOldDecoder>,
+    /* TYPE_GALDRIC_NEW */ &Create<CGaldricNewDecoder>,
     /* TYPE_MPEG4       */ &Create<CMpeg4AVDecoder>,
     /* TYPE_H264        */ &Create<CH264AVDecoder>,
     /* TYPE_MJPEG       */ &Create<CMJPEGAVDecoder>,

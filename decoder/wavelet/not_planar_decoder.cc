@@ -1,0 +1,169 @@
+#include "panvex/not_planar_decoder.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "wavelet_libraries.h"
+#include "wavelet_output_size.h"
+
+namespace brantel {
+
+namespace {
+
+// Every wavelet image is a 720-wide field of 243 or 288 lines.
+constexpr unsigned short kFieldWidth = 720;
+constexpr unsigned short FieldHeight(bool lineStandard) { return lineStandard ? 243 : 288; }
+
+// Plane geometry of a planar picture in the conversion buffer. The chroma
+// planes have (rows + 1) / 2 lines: the conversion writes chroma for every
+// even row, so an odd row count (243-line fields) needs the extra line.
+struct PlanarLayout {
+  std::size_t packed, ySize, cSize;
+  std::size_t total() const { return packed + ySize + 2 * cSize; }
+};
+
+PlanarLayout LayoutFor(const wavelet::PackedOutput& o) {
+  const std::size_t luma = static_cast<std::size_t>(o.width) * o.rows;
+  return {o.bytes(), luma, static_cast<std::size_t>(o.width / 2) * ((o.rows + 1) / 2)};
+}
+
+}  // namespace
+
+CNotPlanarDecoder::~CNotPlanarDecoder() { ReleaseConversionBuffer(); }
+
+void CNotPlanarDecoder::SetDecoderConfiguration(const void*, unsigned) {}
+
+bool CNotPlanarDecoder::SetRescaleCallback(RescaleCallback) { return false; }
+
+void CNotPlanarDecoder::SetParams(bool decompress, bool lineStandard, unsigned short width, unsigned short height) {
+  decompress_ = decompress;
+  lineStandard_ = lineStandard;
+  if (width != width_ || height != height_) ReleaseConversionBuffer();
+  width_ = width;
+  height_ = height;
+}
+
+void CNotPlanarDecoder::ReleaseConversionBuffer() {
+  delete[] conversion_;
+  conversion_ = nullptr;
+  conversionBytes_ = 0;
+}
+
+int CNotPlanarDecoder::Decode(void* data, long size, void* out, int& outSize, unsigned long&) {
+  if (!data || size <= 0 || !out || outSize < 0) return -1;
+  const std::size_t capacity = static_cast<std::size_t>(outSize);  // 0: no limit
+
+  void* image = out;
+  int imageSize = outSize;
+  if (InternalDecode(data, size, image, imageSize) != 0 || !image || imageSize < 0) return -1;
+
+  if (!decompress_) {
+    // The wavelet image itself; a subclass may have left it in its own block.
+    if (capacity != 0 && static_cast<std::size_t>(imageSize) > capacity) return -1;
+    if (image != out) std::memmove(out, image, static_cast<std::size_t>(imageSize));
+    outSize = imageSize;
+    return 0;
+  }
+
+  // The engine writes rows at its own stride for the requested size; the
+  // whole of it must fit before it is let write anything.
+  const unsigned short fieldHeight = FieldHeight(lineStandard_);
+  const wavelet::PackedOutput expected = wavelet::PredictPackedOutput(kFieldWidth, fieldHeight, width_, height_);
+  if (!expected.valid || (capacity != 0 && expected.bytes() > capacity)) return -1;
+
+  unsigned short width = width_, height = height_;
+  if (!wavelet::DecompressWavelet(image, static_cast<unsigned long>(imageSize), kFieldWidth, fieldHeight, out, &width,
+                                  &height))
+    return -1;
+  if (width != expected.width || height != expected.rows) return -1;
+  width_ = width;
+  height_ = height;
+
+  // A request wider than the output leaves gaps between the rows: close them
+  // so that the caller gets width x height packed pixels.
+  const std::size_t row = 2 * static_cast<std::size_t>(width);
+  if (expected.stride != row) {
+    auto* pixels = static_cast<unsigned char*>(out);
+    for (unsigned r = 1; r < height; ++r) std::memmove(pixels + r * row, pixels + r * expected.stride, row);
+  }
+  outSize = static_cast<int>(row * height);
+  return 0;
+}
+
+int CNotPlanarDecoder::DecodePlanar(void* data, long size, void*, long, unsigned char** const planes,
+                                    int* const sizes, unsigned long* const strides) {
+  if (!planes || !sizes || !strides) return -1;
+  for (int i = 0; i < 6; ++i) {
+    planes[i] = nullptr;
+    sizes[i] = 0;
+    strides[i] = 0;
+  }
+  if (!decompress_) return -1;
+
+  const wavelet::PackedOutput expected =
+      wavelet::PredictPackedOutput(kFieldWidth, FieldHeight(lineStandard_), width_, height_);
+  if (!expected.valid) return -1;
+  const PlanarLayout layout = LayoutFor(expected);
+  if (layout.total() > INT_MAX) return -1;
+  if (conversion_ && conversionBytes_ < layout.total()) ReleaseConversionBuffer();
+  if (!conversion_) {
+    conversion_ = new (std::nothrow) unsigned char[layout.total()];
+    if (!conversion_) return -1;
+    conversionBytes_ = layout.total();
+  }
+
+  // The packed picture first, bounded by the part of the buffer before the
+  // planes (a Strata frame's wavelet image, larger than that, goes to the
+  // decoder's own block).
+  packedSize_ = static_cast<int>(layout.packed);
+  unsigned long noSecondField = 0;
+  if (Decode(data, size, conversion_, packedSize_, noSecondField) != 0) return -1;
+
+  const unsigned w = width_, h = height_;
+  unsigned char* y = conversion_ + layout.packed;
+  unsigned char* u = y + layout.ySize;
+  unsigned char* v = u + layout.cSize;
+  if (!wavelet::ConvertPackedToPlanar(conversion_, 2 * w, w, h, y, u, v, w)) return -1;
+
+  planes[0] = y;
+  planes[1] = u;
+  planes[2] = v;
+  sizes[0] = static_cast<int>(layout.ySize);
+  sizes[1] = sizes[2] = static_cast<int>(layout.cSize);
+  strides[0] = w;
+  strides[1] = strides[2] = w / 2;
+  return 0;
+}
+
+int CNotPlanarDecoder::DecodeSlicesPlanar(VideoSlice* slices, unsigned count) {
+  if (!slices || count != 1) return -1;
+  return DecodeSlicePlanar(slices[0], 0);
+}
+
+int CNotPlanarDecoder::DecodeSlicePlanar(VideoSlice& slice, unsigned) {
+  slice.y = slice.u = slice.v = nullptr;
+  slice.ySize = slice.uSize = slice.vSize = 0;
+  slice.yStride = slice.uStride = slice.vStride = 0;
+  slice.width = slice.height = 0;
+  if (slice.size > static_cast<unsigned long>(LONG_MAX)) return -1;
+
+  unsigned char* planes[6];
+  int sizes[6];
+  unsigned long strides[6];
+  if (DecodePlanar(slice.data, static_cast<long>(slice.size), nullptr, 0, planes, sizes, strides) != 0) return -1;
+  slice.y = planes[0];
+  slice.u = planes[1];
+  slice.v = planes[2];
+  slice.ySize = static_cast<unsigned long>(sizes[0]);
+  slice.uSize = static_cast<unsigned long>(sizes[1]);
+  slice.vSize = static_cast<unsigned long>(sizes[2]);
+  slice.yStride = strides[0];
+  slice.uStride = strides[1];
+  slice.vStride = strides[2];
+  slice.width = width_;
+  slice.height = height_;
+  return 0;
+}
+
+}  // namespace brantel
