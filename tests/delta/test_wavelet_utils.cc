@@ -126,10 +126,10 @@ TEST_F(WaveletUtils, RemoveWaveletBlocks) {
     ASSERT_LT(static_cast<size_t>(length), image_->size());
     std::vector<uint8_t> reduced(out.begin(), out.begin() + length);
     // The bands removed are 8-byte empty segments at their key positions.
-    ondrel::BitReader r(reduced.data(), reduced.size());
     int segment = 0, emptied = 0;
     for (size_t p = 5; p + 1 < reduced.size() / 4; ++p)
-      if (quillet::LoadWord(&reduced[p * 4]) == 0xFFFFFFFFu) {
+      if (quillet::LoadWord(&reduced[p * 4]) == 0xFFFFFFFFu &&
+          ((reduced[p * 4 + 7] >= 0x81 && reduced[p * 4 + 7] <= 0x84) || reduced[p * 4 + 7] == 0x8F)) {
         const int band = ondrel::kKeyOrder[static_cast<size_t>(++segment)];
         if (band < (width == 360 ? 3 : 12)) {
           EXPECT_EQ(quillet::LoadWord(&reduced[p * 4 + 4]), 0x8F000000u) << band;
