@@ -25,7 +25,7 @@ constexpr float kBinMiddle = 32.0f;
 constexpr double kChromaStepFactor = 1.4;
 // Rounding offset of the high bands' quantiser: below one half, the zero bin
 // is wider than the others, which saves more bits than it costs in error.
-constexpr double kHighBandOffset = 0.38;
+constexpr double kHighBandOffset = 0.45;
 constexpr double kLowBandOffset = 0.5;
 
 // The engine's synthesis rounds every product down, which darkens its
@@ -33,9 +33,11 @@ constexpr double kLowBandOffset = 0.5;
 // decode at this scale and lifts each component's low band to cancel it.
 constexpr double kBiasScale = 2.0;
 
-// Quantiser scale (luma step in 8-bit levels) of a quality: 12 at 50, halved
-// every 15 steps up, doubled every 15 down.
-double QualityScale(int quality) { return 12.0 * std::pow(2.0, (50.0 - quality) / 15.0); }
+// Quantiser scale (luma step in 8-bit levels) of a quality: 10 at 75 (about
+// 1.5 bits per pixel on photographs), halved every 12.5 steps up, doubled
+// every 12.5 down; 100 gives 2.5, close to what the engine's 16-bit
+// synthesis can reproduce.
+double QualityScale(int quality) { return 10.0 * std::pow(2.0, (75.0 - quality) / 12.5); }
 
 // Range of the scale searched for a size target.
 constexpr double kSmallestScale = 1.0 / 16;
