@@ -28,6 +28,16 @@ PlanarLayout LayoutFor(const wavelet::PackedOutput& o) {
   return {o.bytes(), luma, static_cast<std::size_t>(o.width / 2) * ((o.rows + 1) / 2)};
 }
 
+// The chroma of the last row of an odd row count: the conversion kernel
+// covers row pairs only, and the plane's last line would otherwise keep
+// whatever the buffer held.
+void TakeLastChromaRow(const unsigned char* row, unsigned width, unsigned char* u, unsigned char* v) {
+  for (unsigned x = 0; x + 1 < width; x += 2) {
+    u[x / 2] = row[2 * x];
+    v[x / 2] = row[2 * x + 2];
+  }
+}
+
 }  // namespace
 
 CNotPlanarDecoder::~CNotPlanarDecoder() { ReleaseConversionBuffer(); }
@@ -125,6 +135,8 @@ int CNotPlanarDecoder::DecodePlanar(void* data, long size, void*, long, unsigned
   unsigned char* u = y + layout.ySize;
   unsigned char* v = u + layout.cSize;
   if (!wavelet::ConvertPackedToPlanar(conversion_, 2 * w, w, h, y, u, v, w)) return -1;
+  if (h % 2 != 0) TakeLastChromaRow(conversion_ + (h - 1) * std::size_t{2} * w, w, u + (h / 2) * std::size_t{w / 2},
+                                    v + (h / 2) * std::size_t{w / 2});
 
   planes[0] = y;
   planes[1] = u;

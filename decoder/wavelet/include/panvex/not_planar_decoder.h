@@ -32,6 +32,7 @@ class CNotPlanarDecoder : public IVideoDecoder {
   using IVideoDecoder::Decode;
   using IVideoDecoder::DecodePlanar;
   using IVideoDecoder::DecodeSlicesPlanar;
+  using IVideoDecoder::SetParams;
 
   ~CNotPlanarDecoder() override;
 
