@@ -35,8 +35,8 @@ std::uint32_t Read32(const std::uint8_t* p) {
 int MovingPattern(int band, int x, int y, int frame) {
   const int level = ondrel::BandLevel(band);
   const int xs = x + 2 * frame;
-  const unsigned h = static_cast<unsigned>(xs * 73856093) ^ static_cast<unsigned>(y * 19349663) ^
-                     static_cast<unsigned>(band * 83492791);
+  const unsigned h = static_cast<unsigned>(xs) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                     static_cast<unsigned>(band) * 83492791u;
   if (level == 5) return 300 + ((xs / 3 + y) % 17) * 20 - band;  // low band: smooth, large
   if (h % 3 == 0) return 0;                                        // runs of zeros
   const int amplitude = 6 + 10 * level;
