@@ -71,6 +71,13 @@ function(brantel_test)
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if("concurrency" IN_LIST A_LABELS)
+    # The thread-sanitizer run builds only these programs.
+    if(NOT TARGET brantel_concurrency_tests)
+      add_custom_target(brantel_concurrency_tests)
+    endif()
+    add_dependencies(brantel_concurrency_tests ${A_NAME})
+  endif()
   gtest_discover_tests(${A_NAME}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "BRANTEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
