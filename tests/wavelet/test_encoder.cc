@@ -582,6 +582,7 @@ TEST(PictureFiles, BadFilesGiveClearErrors) {
       {"noframe.y4m", "YUV4MPEG2 W720 H576 C422\n", "no frame"},
       {"short.y4m", "YUV4MPEG2 W720 H576 C422\nFRAME\n" + std::string(1000, 'a'), "ends early"},
       {"odd.y4m", "YUV4MPEG2 W720 H576 C411\nFRAME\n", "unsupported Y4M colour space"},
+      {"deep.y4m", "YUV4MPEG2 W720 H576 C420p10\nFRAME\n", "unsupported Y4M colour space"},
       {"wrong.uyvy", std::string(1000, 'a'), "raw UYVY input must be"},
       {"text.txt", "hello", "not a PNG, PPM, Y4M or raw UYVY"},
   };

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kFieldWidth = 720;
 // Pictures larger than this are refused before any allocation.
-constexpr uint64_t kMaxPixels = uint64_t{16384} * 16384;
+constexpr uint64_t kMaxPixels = uint64_t{8192} * 8192;
 constexpr size_t kMaxFileBytes = size_t{1} << 30;
 // Spare bytes after every buffer handed to libswscale, which may read a
 // little beyond a row's last pixel.
@@ -168,7 +168,7 @@ bool ReadY4m(const std::string& path, const std::vector<uint8_t>& data, Source& 
   s.width = static_cast<int>(width);
   s.height = static_cast<int>(height);
   int cw = s.width, ch = s.height;
-  if (colour.rfind("420", 0) == 0) {
+  if (colour == "420" || colour == "420jpeg" || colour == "420paldv" || colour == "420mpeg2") {
     s.format = AV_PIX_FMT_YUV420P;
     cw = (s.width + 1) / 2;
     ch = (s.height + 1) / 2;
