@@ -11,6 +11,9 @@
 //   adpcm     a WAV file of IMA ADPCM, one packet per block -> OUT.wav
 //   aac       ADTS frames, one packet each -> OUT.wav
 //   mp3       MPEG audio layer III frames, one packet each -> OUT.wav
+//   wavelet   one wavelet image; strata: a Strata stream file (--frames N,
+//             --ntsc, --width 720|360|176|88) -> OUT.png (first picture),
+//             OUT.y4m or - (Y4M on standard output); see decode_wavelet.h
 // Without -o the input is decoded and described only. One line on stdout
 // says what was decoded.
 #include <cstdio>
@@ -24,6 +27,7 @@
 
 #include "picture_io.h"
 #include "command.h"
+#include "decode_wavelet.h"
 #include "panvex/audio/adpcm_decoder.h"
 #include "panvex/audio/audio_packets.h"
 #include "panvex/audio/av_audio_decoders.h"
@@ -46,6 +50,9 @@ struct Options {
   int rate = 8000;
   int channels = 1;
   int bitRate = 32000;
+  int frames = 0;
+  bool ntsc = false;
+  int width = 0;
 };
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -250,6 +257,14 @@ const std::vector<DecodeType>& DecodeTypes() {
       {"adpcm", [](const Options& o, Bytes& in) { return DecodeAudio("adpcm", SetUpAdpcm, o, in); }},
       {"aac", [](const Options& o, Bytes& in) { return DecodeAudio("aac", SetUpAac, o, in); }},
       {"mp3", [](const Options& o, Bytes& in) { return DecodeAudio("mp3", SetUpMp3, o, in); }},
+      {"wavelet",
+       [](const Options& o, Bytes& in) {
+         return brantel::tool::DecodeWaveletImage({o.input, o.output, o.frames, o.ntsc, o.width}, in);
+       }},
+      {"strata",
+       [](const Options& o, Bytes&) {
+         return brantel::tool::DecodeStrataStream({o.input, o.output, o.frames, o.ntsc, o.width});
+       }},
   };
   return types;
 }
@@ -271,6 +286,11 @@ int RunDecode(int argc, char** argv) {
     if (arg == "--type" && hasValue) type = argv[++i];
     else if (arg == "-o" && hasValue) o.output = argv[++i];
     else if (arg == "--planar") o.planar = true;
+    else if (arg == "--frames" && hasValue) {
+      if (!ParseInt(argv[++i], 1, 1 << 30, o.frames)) return Fail("--frames takes a count of pictures");
+    } else if (arg == "--width" && hasValue) {
+      if (!ParseInt(argv[++i], 1, 720, o.width)) return Fail("--width takes 720, 360, 176 or 88");
+    } else if (arg == "--ntsc") o.ntsc = true;
     else if (arg == "--packet" && hasValue) {
       if (!ParseInt(argv[++i], 1, 32768, o.packetBytes)) return Fail("--packet takes 1 to 32768 bytes");
     } else if (arg == "--rate" && hasValue) {
@@ -298,7 +318,7 @@ int RunDecode(int argc, char** argv) {
 
 }  // namespace
 
-BRANTEL_COMMAND("decode", "decode FILE --type TYPE [-o OUT] [--planar] [--packet N] [--rate HZ] [--channels N] [--bitrate BPS]",
+BRANTEL_COMMAND("decode", "decode FILE --type TYPE [-o OUT] [--planar] [--packet N] [--rate HZ] [--channels N] [--bitrate BPS] [--frames N] [--ntsc] [--width W]",
                 "decodes a JPEG 2000 picture (.png/.yuv) or an audio clip (.wav); types: jpeg2000, g711u, g711a, "
-                "g726, adpcm, aac, mp3",
+                "g726, adpcm, aac, mp3, wavelet, strata (.png/.y4m/-)",
                 RunDecode);
