@@ -236,9 +236,7 @@ bool EndsWith(const std::string& s, const char* suffix) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-bool ReadSource(const std::string& path, Source& s, std::string* error) {
-  std::vector<uint8_t> data;
-  if (!ReadFile(path, data, error)) return false;
+bool ReadSource(const std::string& path, const std::vector<uint8_t>& data, Source& s, std::string* error) {
   static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (data.size() >= 8 && std::memcmp(data.data(), kPngSignature, 8) == 0) return ReadPng(path, data, s, error);
   if (data.size() >= 2 && data[0] == 'P' && (data[1] == '5' || data[1] == '6')) return ReadPnm(path, data, s, error);
@@ -305,8 +303,15 @@ YuvField TakeField(const YuvField& frame, int first) {
 }  // namespace
 
 bool ReadPictureField(const std::string& path, const FieldRequest& request, YuvField* out, std::string* error) {
+  std::vector<uint8_t> data;
+  if (!ReadFile(path, data, error)) return false;
+  return ReadPictureFieldFromBytes(path, data, request, out, error);
+}
+
+bool ReadPictureFieldFromBytes(const std::string& path, const std::vector<uint8_t>& data,
+                               const FieldRequest& request, YuvField* out, std::string* error) {
   Source s;
-  if (!ReadSource(path, s, error)) return false;
+  if (!ReadSource(path, data, s, error)) return false;
   const int frameHeight = request.ntsc ? 486 : 576;
   const int fieldHeight = frameHeight / 2;
   if (s.width == kFieldWidth && s.height == fieldHeight) return ConvertToYuv422(s, kFieldWidth, fieldHeight, *out, error);

@@ -38,6 +38,11 @@ struct FieldRequest {
 // with a one-line message in *error for unreadable or unsupported files.
 bool ReadPictureField(const std::string& path, const FieldRequest& request, YuvField* out, std::string* error);
 
+// The same for a file's bytes already in memory; name stands for the path
+// (in messages, and its extension marks raw UYVY).
+bool ReadPictureFieldFromBytes(const std::string& name, const std::vector<uint8_t>& bytes,
+                               const FieldRequest& request, YuvField* out, std::string* error);
+
 // The RGB of one pixel from its Y, U and V bytes (full-range BT.601).
 void Bt601ToRgb(int y, int u, int v, uint8_t rgb[3]);
 
