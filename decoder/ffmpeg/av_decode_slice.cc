@@ -101,6 +101,12 @@ int CAVDecoder::DecodeSlicePlanar(VideoSlice& slice, std::size_t index) {
     if (!AllocateDecoder(state.context, state.frame)) return -1;
   }
 
+  // Quantisers for post-processing come as side data of each frame, asked
+  // for only while post-processing is on.
+  if (m_quality != 0)
+    state.context->export_side_data |= AV_CODEC_EXPORT_DATA_VIDEO_ENC_PARAMS;
+  else
+    state.context->export_side_data &= ~AV_CODEC_EXPORT_DATA_VIDEO_ENC_PARAMS;
   try {
     if (DecodePacket(state.context, state.frame, slice) != 0) return -1;
   } catch (...) {

@@ -85,8 +85,6 @@ bool CAVDecoder::PrepareContext(AVCodecContext*& context, const void* codec) {
   if (!context) return false;
   context->workaround_bugs = FF_BUG_AUTODETECT;
   context->flags2 |= AV_CODEC_FLAG2_FAST;
-  // Quantisers for post-processing come as side data of each frame.
-  context->export_side_data |= AV_CODEC_EXPORT_DATA_VIDEO_ENC_PARAMS;
   if (!m_configuration.empty() && m_configuration.size() < INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE) {
     // The context frees its configuration with itself: it gets a copy, with
     // the zeroed padding the codec reads ahead into.

@@ -14,6 +14,10 @@
 #include "panvex/av_decoders.h"
 #include "panvex/panvex.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 
 using namespace brantel;
@@ -35,6 +39,9 @@ bool Rescale(int* width, int* height) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The codec library's complaints about damaged input are expected here.
+  static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+  (void)quiet;
   if (size < 2) return 0;
   const unsigned choice = data[0], processing = data[1];
   data += 2;
