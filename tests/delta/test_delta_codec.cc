@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -121,6 +122,30 @@ TEST_F(DeltaCodec, StatusSymbolsMapBothWays) {
   }
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 11; ++c) EXPECT_EQ(d.GetStatus(c, r), e.GetStatus(c, r)) << c << "," << r;
+}
+
+// A scene cut (a wavelet frame) and a refresh of the background in the
+// middle of delta frames: the decoder keeps showing the encoder's own
+// reconstruction.
+TEST_F(DeltaCodec, WaveletFramesAndRefreshesKeepBothSidesTogether) {
+  DeltaEncoder e(176, 144, 3);
+  e.EnableReconstruction(true);
+  DeltaDecoder d(176, 144, 720, 288, 3);
+  auto picture = PackedAt(*frame_, 176, 144);
+  int wavelet = 0;
+  for (int i = 0; i < 12; ++i) {
+    if (i == 4)
+      for (auto& b : picture) b = static_cast<unsigned char>(255 - b);
+    unsigned char* block = e.AddrBlock(picture.data(), i % 22, 3);
+    for (int y = 0; y < 8; ++y) block[y * 352 + 1] = static_cast<unsigned char>(block[y * 352 + 1] + 90);
+    auto f = Encode(e, picture);
+    wavelet += e.lastFrameKind() == quillet::kWaveletFrame;
+    InputVideoBuffer in(f.data(), f.size());
+    const unsigned char* shown = d.DecodeFrame(&in);
+    ASSERT_FALSE(d.lastFrameDamaged()) << i;
+    ASSERT_EQ(std::memcmp(shown, e.Reconstruction(), 176 * 144 * 2), 0) << "frame " << i;
+  }
+  EXPECT_EQ(wavelet, 1);
 }
 
 TEST(MedianPrefilter, NineNeighbourMedianOfLumaOnly) {
