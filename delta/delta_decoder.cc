@@ -188,13 +188,16 @@ bool DeltaDecoder::ReadStatusField(InputVideo* in) {
   for (int& status : m_status) status = kStatusOfSymbol[Ac_decode_symbol(&decoder, &model, in)];
   Ac_decoder_done(&decoder);
   Ac_model_done(&model);
-  // Skip the rest of the field up to its end word.
-  for (;;) {
+  // Skip the rest of the field up to its end word. The coder never leaves
+  // more than a few words unread; a field that runs on is damaged.
+  const int skipLimit = m_blockCount + 16;
+  for (int skipped = 0; skipped < skipLimit; ++skipped) {
     const int word = in->ReadMarker();
     if (word == quillet::kStatusEnd) return true;
     if (auto* b = dynamic_cast<InputVideoBuffer*>(in); b && b->exhausted()) return false;
     if (auto* f = dynamic_cast<InputVideoFile*>(in); f && f->exhausted()) return false;
   }
+  return false;
 }
 
 void DeltaDecoder::BeginFrame() {
