@@ -5,15 +5,14 @@
 
 #include "wavelet_image_target.h"
 #include "wavelet_libraries.h"
-#include "zephane/strata_decoder.h"
 
 namespace brantel {
 
-CGaldricNewDecoder::~CGaldricNewDecoder() { delete decoder_; }
+CGaldricNewDecoder::~CGaldricNewDecoder() { wavelet::DestroyStrataDecoder(decoder_); }
 
 void CGaldricNewDecoder::SetParams(bool flag, void* extra) {
   if (decoder_ && flag == decoderLineStandard_) return;
-  delete decoder_;
+  wavelet::DestroyStrataDecoder(decoder_);
   decoder_ = nullptr;
   decoderLineStandard_ = flag;
   try {
@@ -35,11 +34,8 @@ int CGaldricNewDecoder::InternalDecode(void* data, long size, void*& out, int& o
   void* target = wavelet::StrataImageTarget(out, outSize, staging_);
   if (!target) return -1;
   int written = 0;
-  try {
-    if (decoder_->Decode(data, static_cast<int>(size), target, written, 0) != 0) return -1;
-  } catch (...) {
-    return -1;
-  }
+  if (wavelet::DecodeStrataFrame(decoder_, data, static_cast<int>(size), target, written) != 0) return -1;
+  if (written < 0 || static_cast<std::size_t>(written) > wavelet::kLargestStrataImageBytes) return -1;
   out = target;
   outSize = written;
   return 0;

@@ -5,22 +5,21 @@
 
 #include "wavelet_image_target.h"
 #include "wavelet_libraries.h"
-#include "strata/strata.h"
 
 namespace brantel {
 
-CGaldricOldDecoder::~CGaldricOldDecoder() { delete decoder_; }
+CGaldricOldDecoder::~CGaldricOldDecoder() { wavelet::DestroyStrataDecoder(decoder_); }
 
 void CGaldricOldDecoder::SetParams(bool flag, void* extra) {
   if (decoder_ && flag == decoderLineStandard_) return;
-  delete decoder_;
+  wavelet::DestroyStrataDecoder(decoder_);
   decoder_ = nullptr;
   decoderLineStandard_ = flag;
   try {
     decoder_ = wavelet::CreateLegacyStrataDecoder(360, flag ? 243 : 288, flag);
   } catch (...) {
-    // The older Strata library is missing or the decoder could not be made: the
-    // decoder stays without one, and every decode fails.
+    // The older Strata library is missing or the decoder could not be
+    // made: the decoder stays without one, and every decode fails.
     return;
   }
   if (!extra) return;
@@ -35,11 +34,8 @@ int CGaldricOldDecoder::InternalDecode(void* data, long size, void*& out, int& o
   void* target = wavelet::StrataImageTarget(out, outSize, staging_);
   if (!target) return -1;
   int written = 0;
-  try {
-    if (decoder_->Decode(data, static_cast<int>(size), target, written) != 0) return -1;
-  } catch (...) {
-    return -1;
-  }
+  if (wavelet::DecodeStrataFrame(decoder_, data, static_cast<int>(size), target, written) != 0) return -1;
+  if (written < 0 || static_cast<std::size_t>(written) > wavelet::kLargestStrataImageBytes) return -1;
   out = target;
   outSize = written;
   return 0;

@@ -9,6 +9,15 @@
 #include "vidora/convert.h"
 #include "zephane/strata_decoder.h"
 
+// Calls on objects of the unlinked libraries must not be checked against
+// their dynamic type: that check names the class's type information, which
+// only the library holds.
+#if defined(__clang__) || defined(__GNUC__)
+#define BRANTEL_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+#else
+#define BRANTEL_NO_VPTR_CHECK
+#endif
+
 namespace brantel::wavelet {
 
 namespace {
@@ -67,7 +76,7 @@ bool TryDecompress(winapi::LazyLibrary& library, const char* symbol, std::atomic
 }
 
 template <class Decoder>
-Decoder* Construct(winapi::LazyLibrary& library, const char* symbol, std::atomic<ConstructorFunction*>& cache,
+BRANTEL_NO_VPTR_CHECK Decoder* Construct(winapi::LazyLibrary& library, const char* symbol, std::atomic<ConstructorFunction*>& cache,
                    int width, int height, bool lineStandard) {
   ConstructorFunction* construct = Bind(library, symbol, cache);
   // The library's deleting destructor frees the object with the global
@@ -109,6 +118,27 @@ Zephane::CStrataDecoder* CreateZephaneStrataDecoder(int width, int height, bool 
 ::CStrataDecoder* CreateLegacyStrataDecoder(int width, int height, bool lineStandard) {
   return Construct<::CStrataDecoder>(Legacy(), kLegacyConstructor, legacyConstructor, width, height, lineStandard);
 }
+
+BRANTEL_NO_VPTR_CHECK int DecodeStrataFrame(Zephane::CStrataDecoder* decoder, void* data, int size, void* out,
+                                            int& outSize) {
+  try {
+    return decoder->Decode(data, size, out, outSize, 0);
+  } catch (...) {
+    return -1;
+  }
+}
+
+BRANTEL_NO_VPTR_CHECK int DecodeStrataFrame(::CStrataDecoder* decoder, void* data, int size, void* out,
+                                            int& outSize) {
+  try {
+    return decoder->Decode(data, size, out, outSize);
+  } catch (...) {
+    return -1;
+  }
+}
+
+BRANTEL_NO_VPTR_CHECK void DestroyStrataDecoder(Zephane::CStrataDecoder* decoder) { delete decoder; }
+BRANTEL_NO_VPTR_CHECK void DestroyStrataDecoder(::CStrataDecoder* decoder) { delete decoder; }
 
 bool ConvertPackedToPlanar(const unsigned char* src, unsigned srcStride, unsigned width, unsigned height,
                            unsigned char* y, unsigned char* u, unsigned char* v, unsigned yStride) {

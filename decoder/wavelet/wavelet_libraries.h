@@ -25,6 +25,15 @@ bool DecompressWavelet(void* src, unsigned long srcLength, unsigned short fieldW
 Zephane::CStrataDecoder* CreateZephaneStrataDecoder(int width, int height, bool lineStandard);
 ::CStrataDecoder* CreateLegacyStrataDecoder(int width, int height, bool lineStandard);
 
+// Decode of an inner decoder (0 on success); an exception thrown inside
+// becomes -1. The libraries are not linked, so their type information is
+// out of reach: these calls go through the object's virtual table only.
+int DecodeStrataFrame(Zephane::CStrataDecoder* decoder, void* data, int size, void* out, int& outSize);
+int DecodeStrataFrame(::CStrataDecoder* decoder, void* data, int size, void* out, int& outSize);
+// Deletes an inner decoder (null is fine).
+void DestroyStrataDecoder(Zephane::CStrataDecoder* decoder);
+void DestroyStrataDecoder(::CStrataDecoder* decoder);
+
 // ConvertYUV422ToYUV420P of the Vidora library; false when it is missing.
 bool ConvertPackedToPlanar(const unsigned char* src, unsigned srcStride, unsigned width, unsigned height,
                            unsigned char* y, unsigned char* u, unsigned char* v, unsigned yStride);
