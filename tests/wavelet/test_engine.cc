@@ -190,8 +190,16 @@ struct DecodeSizeCase {
 
 TEST(Decompress, OutputSizesOfTheRequests) {
   const std::vector<uint8_t> stream = MakeKeyStream(288, 5);
+  // Widths 176 and 88 stand for a quarter and an eighth of the frame: their
+  // heights are read as frame heights, so 176 x 144 is the quarter-width
+  // field as decoded, while 176 x 288 asks for twice the field's 144 rows
+  // and gets them by line doubling. Doubling follows the doubled height
+  // against the field's: 88 x 144 (288 rows asked, the field has 288) is the
+  // plain 88 x 72, 88 x 288 doubles to 88 x 144.
   const DecodeSizeCase cases[] = {{720, 288, 720, 288}, {360, 288, 360, 288}, {176, 144, 176, 144},
-                                  {88, 72, 88, 72},     {720, 576, 720, 576}, {360, 576, 360, 576}};
+                                  {88, 72, 88, 72},     {720, 576, 720, 576}, {360, 576, 360, 576},
+                                  {176, 288, 176, 288}, {88, 144, 88, 72},
+                                  {88, 288, 88, 144}};
   Engine engine;
   for (const DecodeSizeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.requestWidth << "x" << c.requestHeight);
