@@ -1,0 +1,319 @@
+// Decoding speed on a natural picture: one field of the bundled colour
+// photograph, made into wavelet images of 1.0, 1.5 and 3 bits per pixel by
+// the still-image encoder, decoded by WaveletDecompress at the widths callers
+// use (720, 360, 176, 88), luma only, and with line doubling to 576 rows;
+// the partial calls on key and delta streams; and libjpeg-turbo decoding the
+// same field as a quality-75 4:2:2 JPEG to planar YUV.
+//
+// Arg 0 of the wavelet benchmarks selects the kernels: 0 the plain ones
+// (what BRANTEL_CPU=plain gives), 1 those of this processor. Each wavelet
+// decode also reports vs_jpeg, its CPU time over the JPEG decode's, both
+// measured in interleaved batches inside the benchmark (best of several), so
+// the ratio holds even on a loaded machine.
+#include <benchmark/benchmark.h>
+#include <ondrel/encoder.h>
+#include <winapi/cpu.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+#include "engine.h"
+#include "picture_io.h"
+
+namespace ondrel {
+namespace {
+
+using brantel::tool::YuvField;
+
+constexpr const char* kPicture = "astronaut";
+
+const YuvField& Field() {
+  static const YuvField field = [] {
+    YuvField f;
+    std::string error;
+    const std::string path = std::string(BRANTEL_SOURCE_DIR) + "/tests/fixtures/pictures/" + kPicture + ".png";
+    if (!brantel::tool::ReadPictureField(path, {}, &f, &error)) {
+      std::fprintf(stderr, "bench_decode: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return f;
+  }();
+  return field;
+}
+
+// The wavelet image of the field at bits per pixel / 10 (10, 15, 30).
+const std::vector<uint8_t>& Stream(int tenthsBpp) {
+  static std::map<int, std::vector<uint8_t>> streams;
+  auto it = streams.find(tenthsBpp);
+  if (it != streams.end()) return it->second;
+  const YuvField& f = Field();
+  EncoderField e;
+  e.width = f.width;
+  e.height = f.height;
+  e.y = f.y.data();
+  e.yStride = f.width;
+  e.u = f.u.data();
+  e.uStride = f.chromaWidth();
+  e.v = f.v.data();
+  e.vStride = f.chromaWidth();
+  EncoderSettings settings;
+  settings.bitsPerPixel = tenthsBpp / 10.0;
+  EncodedImage image;
+  Encoder encoder;
+  if (!encoder.Encode(e, settings, &image)) {
+    std::fprintf(stderr, "bench_decode: %s\n", encoder.error().c_str());
+    std::exit(1);
+  }
+  return streams[tenthsBpp] = std::move(image.stream);
+}
+
+// ---- libjpeg-turbo ---------------------------------------------------------
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+void OnJpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+
+// The field as a baseline 4:2:2 JPEG of quality 75 (its own Y, U, V planes).
+const std::vector<uint8_t>& Jpeg() {
+  static const std::vector<uint8_t> bytes = [] {
+    const YuvField& f = Field();
+    jpeg_compress_struct c;
+    JpegError err;
+    c.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    if (setjmp(err.jump)) {
+      std::fprintf(stderr, "bench_decode: JPEG encoding failed\n");
+      std::exit(1);
+    }
+    jpeg_create_compress(&c);
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = f.width;
+    c.image_height = f.height;
+    c.input_components = 3;
+    c.in_color_space = JCS_YCbCr;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, JCS_YCbCr);
+    jpeg_set_quality(&c, 75, TRUE);
+    c.raw_data_in = TRUE;
+    c.comp_info[0].h_samp_factor = 2;
+    c.comp_info[0].v_samp_factor = 1;
+    for (int i = 1; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    jpeg_start_compress(&c, TRUE);
+    const int cw = f.chromaWidth();
+    while (c.next_scanline < c.image_height) {
+      JSAMPROW rows[3][DCTSIZE];
+      for (int r = 0; r < DCTSIZE; ++r) {
+        const int src = std::min<int>(c.next_scanline + r, f.height - 1);
+        rows[0][r] = const_cast<JSAMPROW>(f.y.data() + size_t(src) * f.width);
+        rows[1][r] = const_cast<JSAMPROW>(f.u.data() + size_t(src) * cw);
+        rows[2][r] = const_cast<JSAMPROW>(f.v.data() + size_t(src) * cw);
+      }
+      JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
+      jpeg_write_raw_data(&c, planes, DCTSIZE);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<uint8_t> b(out, out + size);
+    std::free(out);
+    return b;
+  }();
+  return bytes;
+}
+
+// Planar output of the JPEG decode, padded to whole blocks.
+struct JpegPlanes {
+  std::vector<uint8_t> y, u, v;
+  int yStride = 0, cStride = 0;
+  JpegPlanes() {
+    const YuvField& f = Field();
+    yStride = f.width + 16;
+    cStride = f.chromaWidth() + 16;
+    const size_t rows = (f.height + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
+    y.resize(yStride * rows);
+    u.resize(cStride * rows);
+    v.resize(cStride * rows);
+  }
+};
+
+bool DecodeJpeg(const std::vector<uint8_t>& jpeg, JpegPlanes& p) {
+  jpeg_decompress_struct d;
+  JpegError err;
+  d.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&d);
+    return false;
+  }
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, jpeg.data(), jpeg.size());
+  jpeg_read_header(&d, TRUE);
+  d.raw_data_out = TRUE;
+  d.out_color_space = JCS_YCbCr;
+  jpeg_start_decompress(&d);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW rows[3][DCTSIZE];
+    for (int r = 0; r < DCTSIZE; ++r) {
+      const size_t at = d.output_scanline + r;
+      rows[0][r] = p.y.data() + at * p.yStride;
+      rows[1][r] = p.u.data() + at * p.cStride;
+      rows[2][r] = p.v.data() + at * p.cStride;
+    }
+    JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
+    jpeg_read_raw_data(&d, planes, DCTSIZE);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return true;
+}
+
+// ---- timing of the ratio ---------------------------------------------------
+
+double ThreadCpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// Best per-call CPU time of fn over batches of calls.
+template <typename Fn>
+double BestPerCall(Fn&& fn, int batches = 7, int calls = 10) {
+  double best = 1e30;
+  for (int b = 0; b < batches; ++b) {
+    const double start = ThreadCpuSeconds();
+    for (int i = 0; i < calls; ++i) fn();
+    best = std::min(best, (ThreadCpuSeconds() - start) / calls);
+  }
+  return best;
+}
+
+winapi::CpuFeatures Kernels(int64_t arg) {
+  const winapi::CpuFeatures native = winapi::DetectCpuFeatures();
+  return arg == 0 ? winapi::MaskCpuFeatures(native, "plain") : native;
+}
+
+// ---- benchmarks ------------------------------------------------------------
+
+// Args: kernels, bits per pixel * 10, requested width, requested height,
+// luma only.
+void BM_WaveletDecompress(benchmark::State& state) {
+  const std::vector<uint8_t>& stream = Stream(static_cast<int>(state.range(1)));
+  const auto width = static_cast<unsigned short>(state.range(2));
+  const auto height = static_cast<unsigned short>(state.range(3));
+  const bool lumaOnly = state.range(4) != 0;
+  std::vector<uint8_t> dst(1440 * 576);
+  Engine engine(Kernels(state.range(0)));
+  auto decode = [&] {
+    unsigned short w = width, h = height;
+    return engine.Decompress(stream.data(), stream.size(), 720, 288, dst.data(), &w, &h, lumaOnly);
+  };
+  if (decode() == nullptr) {
+    state.SkipWithError("the stream did not decode");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(decode());
+  // The JPEG decodes the whole field: the ratio is meaningful at 720 x 288.
+  const std::vector<uint8_t>& jpeg = Jpeg();
+  JpegPlanes planes;
+  double wavelet = 1e30, reference = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    wavelet = std::min(wavelet, BestPerCall(decode));
+    reference = std::min(reference, BestPerCall([&] { DecodeJpeg(jpeg, planes); }));
+  }
+  state.counters["bytes"] = static_cast<double>(stream.size());
+  state.counters["vs_jpeg"] = wavelet / reference;
+  state.counters["wl_us"] = wavelet * 1e6;
+  state.counters["jpeg_us"] = reference * 1e6;
+}
+
+void DecompressArgs(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"simd", "bpp10", "w", "h", "luma"});
+  for (int simd : {0, 1}) {
+    for (int bpp : {10, 15, 30}) b->Args({simd, bpp, 720, 288, 0});
+    for (int w : {360, 176, 88}) b->Args({simd, 15, w, w == 360 ? 288 : (w == 176 ? 144 : 72), 0});
+    b->Args({simd, 15, 720, 288, 1});
+    b->Args({simd, 15, 720, 576, 0});
+  }
+}
+BENCHMARK(BM_WaveletDecompress)->Apply(DecompressArgs)->Unit(benchmark::kMicrosecond);
+
+void BM_JpegDecode(benchmark::State& state) {
+  const std::vector<uint8_t>& jpeg = Jpeg();
+  JpegPlanes planes;
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(jpeg, planes));
+  state.counters["bytes"] = static_cast<double>(jpeg.size());
+}
+BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMicrosecond);
+
+// The work buffer of the partial calls at full width, and the streams they
+// read: the 1.5 bits-per-pixel key stream, and a delta stream of its bands.
+struct PartialSetup {
+  std::vector<uint8_t> work, key, delta;
+  std::vector<uint16_t> quant = std::vector<uint16_t>(kBandCount);
+  PartialSetup() {
+    key = Stream(15);
+    Engine engine;
+    unsigned long size = 0;
+    unsigned short w = 720, h = 288;
+    engine.PartialDecompress(key.data(), key.size(), 720, 288, &w, &h, false, nullptr, nullptr, nullptr, &size, false);
+    work.assign(size + 16, 0);
+    engine.PartialDecompress(key.data(), key.size(), 720, 288, &w, &h, false, quant.data(), nullptr, work.data(),
+                             &size, false);
+    delta.resize(4 << 20);
+    unsigned long bytes = 0;
+    engine.PartialCompress(work.data(), 720, 288, delta.data(), &bytes, false, true, quant.data(), false);
+    delta.resize(bytes);
+  }
+};
+
+PartialSetup& Partial() {
+  static PartialSetup setup;
+  return setup;
+}
+
+// Arg: 0 key stream, 1 delta stream.
+void BM_WaveletPartialDecompress(benchmark::State& state) {
+  PartialSetup& p = Partial();
+  const bool delta = state.range(0) != 0;
+  const std::vector<uint8_t>& stream = delta ? p.delta : p.key;
+  std::vector<uint8_t> work(p.work.size());
+  std::vector<uint16_t> quant(kBandCount);
+  Engine engine;
+  for (auto _ : state) {
+    unsigned short w = 720, h = 288;
+    unsigned long size = work.size();
+    benchmark::DoNotOptimize(engine.PartialDecompress(stream.data(), stream.size(), 720, 288, &w, &h, false,
+                                                      quant.data(), nullptr, work.data(), &size, delta));
+  }
+  state.counters["bytes"] = static_cast<double>(stream.size());
+}
+BENCHMARK(BM_WaveletPartialDecompress)->ArgName("delta")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_WaveletPartialCompress(benchmark::State& state) {
+  PartialSetup& p = Partial();
+  const bool delta = state.range(0) != 0;
+  std::vector<uint8_t> out(4 << 20);
+  Engine engine;
+  unsigned long bytes = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        engine.PartialCompress(p.work.data(), 720, 288, out.data(), &bytes, false, delta, p.quant.data(), false));
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WaveletPartialCompress)->ArgName("delta")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ondrel
