@@ -14,6 +14,9 @@
 //   wavelet   one wavelet image; strata: a Strata stream file (--frames N,
 //             --ntsc, --width 720|360|176|88) -> OUT.png (first picture),
 //             OUT.y4m or - (Y4M on standard output); see decode_wavelet.h
+//   h264, mpeg4, mjpeg, wm9, h263  a container or elementary stream,
+//             demuxed with libavformat frame by frame (--frames N) -> OUT.y4m
+//             or - (Y4M on standard output); see decode_video.h
 // Without -o the input is decoded and described only. One line on stdout
 // says what was decoded.
 #include <cstdio>
@@ -27,6 +30,7 @@
 
 #include "picture_io.h"
 #include "command.h"
+#include "decode_video.h"
 #include "decode_wavelet.h"
 #include "panvex/audio/adpcm_decoder.h"
 #include "panvex/audio/audio_packets.h"
@@ -265,6 +269,11 @@ const std::vector<DecodeType>& DecodeTypes() {
        [](const Options& o, Bytes&) {
          return brantel::tool::DecodeStrataStream({o.input, o.output, o.frames, o.ntsc, o.width});
        }},
+      {"h264", [](const Options& o, Bytes&) { return brantel::tool::DecodeVideo("h264", o.input, o.output, o.frames); }},
+      {"mpeg4", [](const Options& o, Bytes&) { return brantel::tool::DecodeVideo("mpeg4", o.input, o.output, o.frames); }},
+      {"mjpeg", [](const Options& o, Bytes&) { return brantel::tool::DecodeVideo("mjpeg", o.input, o.output, o.frames); }},
+      {"wm9", [](const Options& o, Bytes&) { return brantel::tool::DecodeVideo("wm9", o.input, o.output, o.frames); }},
+      {"h263", [](const Options& o, Bytes&) { return brantel::tool::DecodeVideo("h263", o.input, o.output, o.frames); }},
   };
   return types;
 }
@@ -320,5 +329,5 @@ int RunDecode(int argc, char** argv) {
 
 BRANTEL_COMMAND("decode", "decode FILE --type TYPE [-o OUT] [--planar] [--packet N] [--rate HZ] [--channels N] [--bitrate BPS] [--frames N] [--ntsc] [--width W]",
                 "decodes a JPEG 2000 picture (.png/.yuv) or an audio clip (.wav); types: jpeg2000, g711u, g711a, "
-                "g726, adpcm, aac, mp3, wavelet, strata (.png/.y4m/-)",
+                "g726, adpcm, aac, mp3, wavelet, strata (.png/.y4m/-), h264, mpeg4, mjpeg, wm9, h263 (.y4m/-)",
                 RunDecode);
