@@ -44,10 +44,13 @@ struct Current {
 };
 
 // Sends the slice's bytes as one packet and keeps the newest frame that
-// comes back. 0 with a frame, -1 without one or on an error.
-int DecodePacket(AVCodecContext* context, AVFrame* frame, const VideoSlice& slice) {
-  AVPacket* packet = av_packet_alloc();
-  if (!packet) return -1;
+// comes back in state.frame. 0 with a frame, -1 without one or on an error.
+int DecodePacket(AVSliceState& state, const VideoSlice& slice) {
+  if (!state.packet) state.packet = av_packet_alloc();
+  if (!state.spare) state.spare = av_frame_alloc();
+  if (!state.packet || !state.spare) return -1;
+  AVCodecContext* context = state.context;
+  AVPacket* packet = state.packet;
   // Not reference-counted: the codec library copies the bytes with the
   // zeroed padding it reads ahead into.
   packet->data = static_cast<std::uint8_t*>(slice.data);
@@ -55,20 +58,18 @@ int DecodePacket(AVCodecContext* context, AVFrame* frame, const VideoSlice& slic
   int result = avcodec_send_packet(context, packet);
   if (result == AVERROR(EAGAIN)) {
     // Pictures left from earlier packets are out of date: drop them.
-    while (avcodec_receive_frame(context, frame) >= 0) av_frame_unref(frame);
+    while (avcodec_receive_frame(context, state.spare) >= 0) av_frame_unref(state.spare);
     result = avcodec_send_packet(context, packet);
   }
-  av_packet_free(&packet);
+  packet->data = nullptr;
+  packet->size = 0;
   if (result < 0) return -1;
   bool got = false;
-  AVFrame* next = av_frame_alloc();
-  if (!next) return -1;
-  while (avcodec_receive_frame(context, next) >= 0) {
-    av_frame_unref(frame);
-    av_frame_move_ref(frame, next);
+  while (avcodec_receive_frame(context, state.spare) >= 0) {
+    av_frame_unref(state.frame);
+    av_frame_move_ref(state.frame, state.spare);
     got = true;
   }
-  av_frame_free(&next);
   return got ? 0 : -1;
 }
 
@@ -108,7 +109,7 @@ int CAVDecoder::DecodeSlicePlanar(VideoSlice& slice, std::size_t index) {
   else
     state.context->export_side_data &= ~AV_CODEC_EXPORT_DATA_VIDEO_ENC_PARAMS;
   try {
-    if (DecodePacket(state.context, state.frame, slice) != 0) return -1;
+    if (DecodePacket(state, slice) != 0) return -1;
   } catch (...) {
     return -1;
   }

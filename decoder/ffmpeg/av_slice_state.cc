@@ -16,6 +16,8 @@ AVSliceState::~AVSliceState() {
   PanvexMutexLock lock;
   avcodec_free_context(&context);
   av_frame_free(&frame);
+  av_frame_free(&spare);
+  av_packet_free(&packet);
   postProcessor.Release();
 }
 

@@ -8,6 +8,7 @@
 #include "ffmpeg/post_processor.h"
 
 struct SwsContext;
+struct AVPacket;
 
 namespace brantel::pv_internals {
 
@@ -20,6 +21,8 @@ struct AVSliceState {
 
   AVCodecContext* context = nullptr;
   AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;  // reused for every packet
+  AVFrame* spare = nullptr;    // receives frames before they replace frame
   AVPictureWrapper deinterlaced;
   AVPictureWrapper postProcessed;
   AVPictureWrapper scaled;
