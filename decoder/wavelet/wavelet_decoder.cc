@@ -23,7 +23,7 @@ int CWaveletDecoder::InternalDecode(void* data, long size, void*& out, int& outS
     out = data;
   } else {
     if (outSize != 0 && size > outSize) return -1;  // outSize: the caller's capacity
-    std::memcpy(out, data, static_cast<std::size_t>(size));
+    std::memmove(out, data, static_cast<std::size_t>(size));  // out may be data itself
   }
   outSize = static_cast<int>(size);
   return 0;
