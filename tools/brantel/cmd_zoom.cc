@@ -1,0 +1,72 @@
+// brantel zoom IN OUT.bmp [--rect L,T,R,B] [--size WxH | --vert2x] [--ntsc]:
+// cuts a rectangle out of a picture (read as a 720 x 576 frame, 720 x 486
+// with --ntsc), resamples it to WxH (default 720x576) or to twice its height
+// with --vert2x, and writes the library's BMP image. Prints the size used.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cmd_picture_frame.h"
+#include "command.h"
+#include "vidora/zoom.h"
+
+namespace {
+
+using brantel::tool::Fail;
+
+int RunZoom(int argc, char** argv) {
+  std::vector<std::string> args;
+  bool ntsc = false, vert2x = false, haveRect = false;
+  RECT rect{};
+  int w = 720, h = 576;
+  for (int i = 1; i < argc; ++i) {
+    char tail = 0;
+    long l, t, r, b;
+    if (!std::strcmp(argv[i], "--rect") && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%ld,%ld,%ld,%ld%c", &l, &t, &r, &b, &tail) != 4 || l < 0 || t < 0 || r <= l ||
+          b <= t)
+        return Fail("--rect takes L,T,R,B with L < R and T < B");
+      rect = RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
+      haveRect = true;
+    } else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
+      if (!brantel::tool::ParsePictureSize(argv[++i], &w, &h) || w < 4) return Fail("--size takes WxH, 4 to 8192");
+    } else if (!std::strcmp(argv[i], "--vert2x")) {
+      vert2x = true;
+    } else if (!std::strcmp(argv[i], "--ntsc")) {
+      ntsc = true;
+    } else {
+      args.emplace_back(argv[i]);
+    }
+  }
+  if (args.size() != 2) return brantel::tool::UsageError("zoom");
+
+  brantel::tool::UyvyFrame frame;
+  std::string error;
+  if (!brantel::tool::ReadUyvyFrame(args[0], ntsc, &frame, &error)) return Fail(error);
+  if (vert2x) {
+    w = frame.width;
+    h = 2 * frame.height;
+  }
+  std::vector<std::uint8_t> bmp(54 + 3 * static_cast<std::size_t>(w) * h);
+  RECT* r = haveRect ? &rect : nullptr;
+  if (vert2x) DLL_ZoomVert2X(frame.pixels.data(), frame.width, frame.height, r, bmp.data());
+  else DLL_Zoom(frame.pixels.data(), frame.width, frame.height, r, bmp.data(), w, h);
+  const auto le32 = [&](int at) { return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24; };
+  const int outW = le32(18), outH = le32(22);
+  if (outW == 0 || outH == 0) return Fail("the rectangle selects no pixels of the picture");
+  std::ofstream out(args[1], std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bmp.data()), 54 + 3L * outW * outH);
+  if (!out.flush()) return Fail(args[1] + ": cannot write");
+  std::printf("%s: %dx%d", args[1].c_str(), outW, outH);
+  if (haveRect) std::printf(" from %ld,%ld,%ld,%ld", static_cast<long>(rect.left), static_cast<long>(rect.top),
+                            static_cast<long>(rect.right), static_cast<long>(rect.bottom));
+  std::printf("\n");
+  return 0;
+}
+
+}  // namespace
+
+BRANTEL_COMMAND("zoom", "zoom IN OUT.bmp [--rect L,T,R,B] [--size WxH | --vert2x] [--ntsc]",
+                "cuts and resamples a rectangle of a picture into a BMP image", RunZoom);
