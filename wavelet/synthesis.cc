@@ -7,20 +7,23 @@ namespace ondrel {
 
 namespace {
 
-constexpr int L = kSynthesisLanes;
 constexpr int E = kSynthesisExtension;
+// Columns of a vertical pass synthesised together: the strip's input is
+// copied to scratch first, so the output may go straight back into the plane.
+constexpr int kColumnStrip = 64;
 
 inline int16_t MulWrap(int16_t x, int m) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(x) * m));
 }
 
-// Fills the extension positions X[-4..-1] and X[n..n+3] of all lanes by
-// mirroring about the first and last samples; x points at X[-4].
-void ExtendSymmetric(int16_t* x, int n) {
-  int16_t* X = x + E * L;
+// Fills the extension positions X[-4..-1] and X[n..n+3] of a sequence whose
+// positions are `step` values apart by mirroring about the first and last
+// samples; x points at X[-4]; `count` values per position.
+void ExtendSymmetric(int16_t* x, int n, ptrdiff_t step, int count) {
+  int16_t* X = x + E * step;
   for (int k = 1; k <= E; ++k) {
-    std::memcpy(X + (-k) * L, X + MirrorIndex(-k, n) * L, L * sizeof(int16_t));
-    std::memcpy(X + (n - 1 + k) * L, X + MirrorIndex(n - 1 + k, n) * L, L * sizeof(int16_t));
+    std::memcpy(X + (-k) * step, X + MirrorIndex(-k, n) * step, count * sizeof(int16_t));
+    std::memcpy(X + (n - 1 + k) * step, X + MirrorIndex(n - 1 + k, n) * step, count * sizeof(int16_t));
   }
 }
 
@@ -39,7 +42,7 @@ void DequantiseLowBand(int16_t* plane, ptrdiff_t stride, int width, int height, 
 
 size_t SynthesisScratchBytes(int maxLength) {
   const size_t n = static_cast<size_t>(std::max(maxLength, 0));
-  return sizeof(int16_t) * L * ((n + 2 * E) + n);
+  return sizeof(int16_t) * kColumnStrip * (n + 2 * E);
 }
 
 int LongestSynthesis(const Geometry& geometry, bool lineDoubling) {
@@ -50,24 +53,18 @@ void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high,
                     int16_t* dst, ptrdiff_t stride, int rows, int16_t* scratch, const SynthesisKernels& kernels) {
   const int n = nLow + nHigh;
   if (n <= 0 || rows <= 0) return;
-  int16_t* x = scratch;
-  int16_t* y = scratch + (n + 2 * E) * L;
-  int16_t* X = x + E * L;
-  for (int r0 = 0; r0 < rows; r0 += L) {
-    const int lanes = std::min(L, rows - r0);
-    if (lanes < L) std::memset(x, 0, sizeof(int16_t) * (n + 2 * E) * L);
-    for (int l = 0; l < lanes; ++l) {
-      const int16_t* lo = low + (r0 + l) * stride;
-      const int16_t* hi = high + (r0 + l) * stride;
-      for (int j = 0; j < nLow; ++j) X[(2 * j) * L + l] = MulWrap(lo[j], mLow);
-      for (int j = 0; j < nHigh; ++j) X[(2 * j + 1) * L + l] = MulWrap(hi[j], mHigh);
-    }
-    ExtendSymmetric(x, n);
-    kernels.synth97(x, n, y);
-    for (int l = 0; l < lanes; ++l) {
-      int16_t* out = dst + (r0 + l) * stride;
-      for (int i = 0; i < n; ++i) out[i] = y[i * L + l];
-    }
+  int16_t* X = scratch + E;
+  const int pairs = std::min(nLow, nHigh);
+  for (int r = 0; r < rows; ++r) {
+    const int16_t* lo = low + r * stride;
+    const int16_t* hi = high + r * stride;
+    // The whole row is read into scratch before its output is written, so
+    // dst may be the row's own low and high samples.
+    kernels.interleave(lo, mLow, hi, mHigh, pairs, X);
+    for (int j = pairs; j < nLow && 2 * j < n; ++j) X[2 * j] = MulWrap(lo[j], mLow);
+    for (int j = pairs; j < nHigh && 2 * j + 1 < n; ++j) X[2 * j + 1] = MulWrap(hi[j], mHigh);
+    ExtendSymmetric(scratch, n, 1, 1);
+    kernels.row(scratch, n, dst + r * stride);
   }
 }
 
@@ -75,19 +72,20 @@ void SynthesizeColumns(const int16_t* low, int nLow, const int16_t* high, int nH
                        ptrdiff_t stride, int columns, int16_t* scratch, const SynthesisKernels& kernels) {
   const int n = nLow + nHigh;
   if (n <= 0 || columns <= 0) return;
-  int16_t* x = scratch;
-  int16_t* y = scratch + (n + 2 * E) * L;
-  int16_t* X = x + E * L;
-  for (int c0 = 0; c0 < columns; c0 += L) {
-    const int lanes = std::min(L, columns - c0);
-    if (lanes < L || high == nullptr) std::memset(x, 0, sizeof(int16_t) * (n + 2 * E) * L);
-    for (int j = 0; j < nLow; ++j) std::memcpy(X + (2 * j) * L, low + j * stride + c0, lanes * sizeof(int16_t));
-    if (high != nullptr)
-      for (int j = 0; j < nHigh; ++j)
-        std::memcpy(X + (2 * j + 1) * L, high + j * stride + c0, lanes * sizeof(int16_t));
-    ExtendSymmetric(x, n);
-    kernels.synth97(x, n, y);
-    for (int i = 0; i < n; ++i) std::memcpy(dst + i * stride + c0, y + i * L, lanes * sizeof(int16_t));
+  constexpr int S = kColumnStrip;
+  int16_t* X = scratch + E * S;
+  for (int c0 = 0; c0 < columns; c0 += S) {
+    const int lanes = std::min(S, columns - c0);
+    const size_t bytes = lanes * sizeof(int16_t);
+    for (int j = 0; j < nLow && 2 * j < n; ++j) std::memcpy(X + (2 * j) * S, low + j * stride + c0, bytes);
+    for (int j = 0; j < nHigh && 2 * j + 1 < n; ++j) {
+      if (high != nullptr)
+        std::memcpy(X + (2 * j + 1) * S, high + j * stride + c0, bytes);
+      else
+        std::memset(X + (2 * j + 1) * S, 0, bytes);
+    }
+    ExtendSymmetric(scratch, n, S, lanes);
+    kernels.columns(scratch, S, n, lanes, dst + c0, stride);
   }
 }
 

@@ -34,14 +34,14 @@ int LongestSynthesis(const Geometry& geometry, bool lineDoubling);
 // low[r][0 .. nLow) * mLow interleaved with high[r][0 .. nHigh) * mHigh
 // (products wrap to 16 bits), synthesised to nLow + nHigh samples written to
 // dst[r][0 ..). Each pointer is the first sample of row 0; stride is shared.
-// dst may overlap low and high (each group of four rows is read first).
+// dst may overlap low and high of the same row (each row is read first).
 void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high, int mHigh, int nHigh,
                     int16_t* dst, ptrdiff_t stride, int rows, int16_t* scratch, const SynthesisKernels& kernels);
 
 // One vertical pass over columns [0, columns): the sequence of column x is
 // low rows low[0 .. nLow) interleaved with high rows high[0 .. nHigh) (a null
 // high means a zero high band), synthesised to nLow + nHigh samples written
-// down dst. In place is allowed.
+// down dst. In place is allowed. Exactly `columns` columns are written.
 void SynthesizeColumns(const int16_t* low, int nLow, const int16_t* high, int nHigh, int16_t* dst,
                        ptrdiff_t stride, int columns, int16_t* scratch, const SynthesisKernels& kernels);
 

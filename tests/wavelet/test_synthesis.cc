@@ -246,37 +246,108 @@ TEST(InverseTransform, MatchesAnOutOfPlaceReference) {
   }
 }
 
-// Every kernel table the processor offers against the plain reference, on
-// edge-biased lanes (a quarter of the samples 0, 32767 or -32768), lengths
-// around the pair and block sizes, unaligned input and guarded output.
-TEST(SynthesisKernels, EveryInstructionSetMatchesThePlainReference) {
+// Samples biased to the wrapping edges: a quarter of them 0, 32767, -32768
+// or small.
+int16_t EdgeSample(checkasm::Rng& rng) {
+  const int r = rng.Int(0, 15);
+  return static_cast<int16_t>(r == 0 ? 0 : r == 1 ? 32767 : r == 2 ? -32768 : r == 3 ? rng.Int(-8, 8)
+                                                                                    : rng.Int(-32768, 32767));
+}
+
+void FillSamples(checkasm::Rng& rng, checkasm::Buffer& b) {
+  for (size_t i = 0; i + 1 < b.size(); i += 2) {
+    const int16_t s = EdgeSample(rng);
+    std::memcpy(b.data() + i, &s, 2);
+  }
+}
+
+const int16_t* Samples(const checkasm::Buffer& b) { return reinterpret_cast<const int16_t*>(b.data()); }
+int16_t* Samples(checkasm::Buffer& b) { return reinterpret_cast<int16_t*>(b.data()); }
+
+std::vector<int> SequenceLengths() {
+  std::vector<int> lengths;
+  for (int n : checkasm::EdgeWidths())
+    if (n >= 1) lengths.push_back(n);
+  for (int n : {15, 16, 17, 31, 32, 33, 576}) lengths.push_back(n);
+  return lengths;
+}
+
+// Every instruction set's kernels against the plain references, bit for bit:
+// rows and interleaving at lengths around the vector sizes, column strips of
+// awkward lane counts with distinct input and output strides, unaligned
+// starts and guarded output.
+TEST(SynthesisKernels, RowsMatchThePlainReference) {
   checkasm::Rng rng;
-  std::vector<int> lengths = checkasm::EdgeWidths();
-  lengths.push_back(576);
   for (const std::string& isa : checkasm::AvailableIsas()) {
     const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
     SCOPED_TRACE(isa);
-    for (int n : lengths) {
-      if (n < 1) continue;
+    for (int n : SequenceLengths()) {
       SCOPED_TRACE(n);
-      const size_t inBytes = 2 * kSynthesisLanes * (n + 2 * kSynthesisExtension);
-      const size_t outBytes = 2 * kSynthesisLanes * n;
-      checkasm::Buffer x(inBytes, 2 * (n % 3)), expected(outBytes), actual(outBytes, 2);
-      for (size_t i = 0; i < inBytes; i += 2) {
-        const int r = rng.Int(0, 15);
-        const int v = r == 0 ? 0 : r == 1 ? 32767 : r == 2 ? -32768 : r == 3 ? rng.Int(-8, 8) : rng.Int(-32768, 32767);
-        const int16_t s = static_cast<int16_t>(v);
-        std::memcpy(x.data() + i, &s, 2);
-      }
-      const int16_t* in = reinterpret_cast<const int16_t*>(x.data());
-      std::vector<int16_t> ref(kSynthesisLanes * n);
-      Synth97Lanes4_C(in, n, ref.data());
-      kernels.synth97(in, n, reinterpret_cast<int16_t*>(actual.data()));
-      std::memcpy(expected.data(), ref.data(), outBytes);
+      checkasm::Buffer x(2 * (n + 2 * kSynthesisExtension), 2 * (n % 3)), expected(2 * n), actual(2 * n, 2);
+      FillSamples(rng, x);
+      Synth97Row_C(Samples(x), n, Samples(expected));
+      kernels.row(Samples(x), n, Samples(actual));
       EXPECT_TRUE(checkasm::SameBytes(expected, actual));
       EXPECT_TRUE(actual.CheckGuards());
-      EXPECT_TRUE(x.CheckGuards());
     }
+  }
+}
+
+TEST(SynthesisKernels, ColumnsMatchThePlainReference) {
+  checkasm::Rng rng;
+  for (const std::string& isa : checkasm::AvailableIsas()) {
+    const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
+    SCOPED_TRACE(isa);
+    for (int n : {1, 2, 3, 4, 5, 8, 9, 36, 73}) {
+      for (int lanes : {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64}) {
+        SCOPED_TRACE(testing::Message() << "n " << n << " lanes " << lanes);
+        const int xStride = lanes + 5;
+        const int yStride = lanes + 3;
+        checkasm::Buffer x(2 * xStride * (n + 2 * kSynthesisExtension), 2), expected(2 * yStride * n),
+            actual(2 * yStride * n, 4);
+        FillSamples(rng, x);
+        FillSamples(rng, expected);
+        std::memcpy(actual.data(), expected.data(), expected.size());  // gaps between rows must stay
+        Synth97Columns_C(Samples(x), xStride, n, lanes, Samples(expected), yStride);
+        kernels.columns(Samples(x), xStride, n, lanes, Samples(actual), yStride);
+        EXPECT_TRUE(checkasm::SameBytes(expected, actual));
+        EXPECT_TRUE(actual.CheckGuards());
+      }
+    }
+  }
+}
+
+TEST(SynthesisKernels, InterleavingMatchesThePlainReference) {
+  checkasm::Rng rng;
+  for (const std::string& isa : checkasm::AvailableIsas()) {
+    const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
+    SCOPED_TRACE(isa);
+    for (int pairs : SequenceLengths()) {
+      const int mLow = rng.Int(0, 16384), mHigh = rng.Int(0, 16384);
+      SCOPED_TRACE(testing::Message() << pairs << " pairs, multipliers " << mLow << " " << mHigh);
+      checkasm::Buffer low(2 * pairs, 2), high(2 * pairs, 6), expected(4 * pairs), actual(4 * pairs, 2);
+      FillSamples(rng, low);
+      FillSamples(rng, high);
+      InterleaveScaled_C(Samples(low), mLow, Samples(high), mHigh, pairs, Samples(expected));
+      kernels.interleave(Samples(low), mLow, Samples(high), mHigh, pairs, Samples(actual));
+      EXPECT_TRUE(checkasm::SameBytes(expected, actual));
+      EXPECT_TRUE(actual.CheckGuards());
+    }
+  }
+}
+
+// The four-lane form is the same arithmetic as a row.
+TEST(SynthesisKernels, FourLaneFormIsFourRows) {
+  checkasm::Rng rng;
+  const int n = 37;
+  std::vector<int16_t> lanes((n + 2 * kSynthesisExtension) * kSynthesisLanes), out(n * kSynthesisLanes);
+  for (int16_t& v : lanes) v = EdgeSample(rng);
+  Synth97Lanes4_C(lanes.data(), n, out.data());
+  for (int l = 0; l < kSynthesisLanes; ++l) {
+    std::vector<int16_t> row(n + 2 * kSynthesisExtension), y(n);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = lanes[i * kSynthesisLanes + l];
+    Synth97Row_C(row.data(), n, y.data());
+    for (int i = 0; i < n; ++i) ASSERT_EQ(out[i * kSynthesisLanes + l], y[i]) << "lane " << l << " position " << i;
   }
 }
 
