@@ -23,7 +23,7 @@ using pv_internals::AVPostProcessMode;
 using pv_internals::AVScaler;
 using pv_internals::AVSliceState;
 
-bool CAVDecoder::m_init = false;
+std::atomic<bool> CAVDecoder::m_init{false};
 
 CAVDecoder::CAVDecoder() {
   if (!m_init) {

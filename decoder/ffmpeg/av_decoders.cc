@@ -12,16 +12,18 @@ namespace brantel {
 namespace {
 
 // The codecs by the library's current identifiers (the numbers of the
-// library generation these decoders were first written for are gone).
+// library generation these decoders were first written for are gone). The
+// lookup may run on several threads at once; it finds the same codec, and
+// the member is atomic so that the stores do not race.
 const void* FindCodec(AVCodecID id) { return avcodec_find_decoder(id); }
 
 }  // namespace
 
-const void* CMpeg4AVDecoder::m_codec = nullptr;
-const void* CH264AVDecoder::m_codec = nullptr;
-const void* CMJPEGAVDecoder::m_codec = nullptr;
-const void* CH263AVDecoder::m_codec = nullptr;
-const void* CWM9AVDecoder::m_codec = nullptr;
+std::atomic<const void*> CMpeg4AVDecoder::m_codec{nullptr};
+std::atomic<const void*> CH264AVDecoder::m_codec{nullptr};
+std::atomic<const void*> CMJPEGAVDecoder::m_codec{nullptr};
+std::atomic<const void*> CH263AVDecoder::m_codec{nullptr};
+std::atomic<const void*> CWM9AVDecoder::m_codec{nullptr};
 
 CMpeg4AVDecoder::CMpeg4AVDecoder() {
   if (!m_codec) m_codec = FindCodec(AV_CODEC_ID_MPEG4);

@@ -11,6 +11,7 @@
 // named mutex held.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -130,7 +131,9 @@ class CAVDecoder : public IVideoDecoder {
   RescaleCallback m_rescale = nullptr;
   std::vector<unsigned char> m_configuration;
 
-  static bool m_init;
+  // The one-time library set-up has run. Atomic: decoders may be
+  // constructed on several threads at once.
+  static std::atomic<bool> m_init;
 };
 
 }  // namespace brantel

@@ -2,6 +2,7 @@
 // per process by the first construction) and opens its codec contexts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "panvex/av_decoder.h"
@@ -15,7 +16,7 @@ class CMpeg4AVDecoder : public CAVDecoder {
   bool AllocateDecoder(AVCodecContext*& context, AVFrame*& frame) override;
 
  private:
-  static const void* m_codec;
+  static std::atomic<const void*> m_codec;
 };
 
 // H.264.
@@ -25,7 +26,7 @@ class CH264AVDecoder : public CAVDecoder {
   bool AllocateDecoder(AVCodecContext*& context, AVFrame*& frame) override;
 
  private:
-  static const void* m_codec;
+  static std::atomic<const void*> m_codec;
 };
 
 // Motion JPEG.
@@ -35,7 +36,7 @@ class CMJPEGAVDecoder : public CAVDecoder {
   bool AllocateDecoder(AVCodecContext*& context, AVFrame*& frame) override;
 
  private:
-  static const void* m_codec;
+  static std::atomic<const void*> m_codec;
 };
 
 // H.263.
@@ -45,7 +46,7 @@ class CH263AVDecoder : public CAVDecoder {
   bool AllocateDecoder(AVCodecContext*& context, AVFrame*& frame) override;
 
  private:
-  static const void* m_codec;
+  static std::atomic<const void*> m_codec;
 };
 
 // Parameter record of CWM9AVDecoder::SetParams: AV_DECODER_EXTRA's fields,
@@ -76,7 +77,7 @@ class CWM9AVDecoder : public CAVDecoder {
 
  private:
   WM9_DECODER_EXTRA m_extra;
-  static const void* m_codec;
+  static std::atomic<const void*> m_codec;
 };
 
 }  // namespace brantel
