@@ -140,7 +140,9 @@ class BitReader {
  public:
   BitReader() = default;
   BitReader(const void* src, size_t byteLength)
-      : in_(static_cast<const uint8_t*>(src)), size_(byteLength / 4) {}
+      : in_(static_cast<const uint8_t*>(src)), size_(byteLength / 4) {
+    loadNext();
+  }
 
   // The word at index p; p < sizeWords().
   uint32_t word(size_t p) const { return LoadWordLE(in_ + p * 4); }
@@ -176,9 +178,8 @@ class BitReader {
   // word at pos. Bits beyond the last word read as 1 (they have no defined
   // value; consuming any of them raises kEndOfData).
   uint32_t peek32() const {
-    if (vbits_ == 32) return reg_;
-    const uint32_t next = pos_ < size_ ? word(pos_) : 0xFFFFFFFFu;
-    return reg_ | (next >> vbits_);
+    const uint64_t window = uint64_t{reg_} << 32 | uint64_t{next_} << (32 - vbits_);
+    return static_cast<uint32_t>(window >> 32);
   }
 
   // Consumes n bits (1 <= n <= 32) already looked at with peek32(), with the
@@ -210,6 +211,7 @@ class BitReader {
     if (segment_ != -1) {
       if (!isMarkerAt(pos_)) return setFault(Fault::kMissingMarker);
       ++pos_;
+      loadNext();
     }
     ++segment_;
     return true;
@@ -221,6 +223,7 @@ class BitReader {
     reg_ = 0;
     vbits_ = 0;
     while (pos_ < size_ && !isMarkerAt(pos_)) ++pos_;
+    loadNext();
   }
 
   void resetSegmentCounter() { segment_ = -1; }
@@ -247,16 +250,22 @@ class BitReader {
   // Fetches the word at pos into next and advances pos, or records a fault.
   bool fetch(uint32_t& next) {
     if (pos_ >= size_) return setFault(Fault::kEndOfData);
-    next = word(pos_);
+    next = next_;
     if (next == kMarkerWord && isMarkerAt(pos_)) return setFault(Fault::kMarkerInData);
     ++pos_;
+    loadNext();
     return true;
   }
+
+  // The word at pos, kept so that peek32() needs no load; all ones past the
+  // last word.
+  void loadNext() { next_ = pos_ < size_ ? word(pos_) : 0xFFFFFFFFu; }
 
   const uint8_t* in_ = nullptr;
   size_t size_ = 0;    // whole words available
   size_t pos_ = 0;     // next word to fetch
   uint32_t reg_ = 0;   // unconsumed bits, left-aligned; bits below vbits_ are 0
+  uint32_t next_ = 0xFFFFFFFFu;  // the word at pos_ (all ones past the end)
   int vbits_ = 0;      // valid bits in reg_ (0 to 32)
   int segment_ = -1;
   Fault fault_ = Fault::kNone;

@@ -27,6 +27,18 @@ void ExtendSymmetric(int16_t* x, int n, ptrdiff_t step, int count) {
   }
 }
 
+// The same for one row; X points at X[0].
+inline void ExtendRow(int16_t* X, int n) {
+  if (n >= E + 1) {
+    for (int k = 1; k <= E; ++k) {
+      X[-k] = X[k];
+      X[n - 1 + k] = X[n - 1 - k];
+    }
+  } else {
+    ExtendSymmetric(X - E, n, 1, 1);
+  }
+}
+
 }  // namespace
 
 void DequantiseLowBand(int16_t* plane, ptrdiff_t stride, int width, int height, uint16_t q) {
@@ -63,7 +75,7 @@ void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high,
     kernels.interleave(lo, mLow, hi, mHigh, pairs, X);
     for (int j = pairs; j < nLow && 2 * j < n; ++j) X[2 * j] = MulWrap(lo[j], mLow);
     for (int j = pairs; j < nHigh && 2 * j + 1 < n; ++j) X[2 * j + 1] = MulWrap(hi[j], mHigh);
-    ExtendSymmetric(scratch, n, 1, 1);
+    ExtendRow(X, n);
     kernels.row(scratch, n, dst + r * stride);
   }
 }
