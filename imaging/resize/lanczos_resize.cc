@@ -16,8 +16,6 @@ using brantel::vidora::kLanczosTaps;
 using brantel::vidora::LanczosTaps;
 using brantel::vidora::LanczosTapsFor;
 
-std::uint8_t Clamp(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
-
 void VerticalPass(const std::uint8_t* src, int srcHeight, long stride, int rowBytes, std::uint8_t* work,
                   int dstHeight) {
   const float factor = static_cast<float>(dstHeight - 1) / static_cast<float>(srcHeight - 1);
@@ -30,40 +28,13 @@ void VerticalPass(const std::uint8_t* src, int srcHeight, long stride, int rowBy
   }
 }
 
-struct Sums {
-  std::int32_t y = 0, u = 0, v = 0;
-};
-
-Sums Accumulate(const std::uint8_t* row, const LanczosTaps& taps) {
-  Sums s;
-  for (int k = 0; k < taps.count; ++k) {
-    const int p = taps.first + k;
-    const std::uint8_t* pair = row + 4 * (p / 2);
-    const std::int32_t w = taps.weights[k];
-    s.y += w * row[2 * p + 1];
-    s.u += w * pair[0];
-    s.v += w * pair[2];
-  }
-  return s;
-}
-
 void HorizontalPass(const std::uint8_t* work, long workStride, int srcWidth, int height, std::uint8_t* dst,
                     long dstStride, int dstWidth) {
   const float factor = static_cast<float>(dstWidth - 1) / static_cast<float>(srcWidth - 1);
   std::vector<LanczosTaps> taps(static_cast<std::size_t>(dstWidth) + 1);
   for (int x = 0; x <= dstWidth; ++x) taps[x] = LanczosTapsFor(x, factor, srcWidth);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* in = work + y * workStride;
-    std::uint8_t* out = dst + y * dstStride;
-    for (int x = 0; x + 1 < dstWidth; x += 2, out += 4) {
-      const Sums a = Accumulate(in, taps[x]);
-      const Sums b = Accumulate(in, taps[x + 1]);
-      out[0] = Clamp(((a.u + b.u) / 2) >> 16);
-      out[1] = Clamp(a.y >> 16);
-      out[2] = Clamp(((a.v + b.v) / 2) >> 16);
-      out[3] = Clamp(b.y >> 16);
-    }
-  }
+  const auto row = brantel::vidora::LanczosRows().horizontal;
+  for (int y = 0; y < height; ++y) row(dst + y * dstStride, work + y * workStride, taps.data(), dstWidth, srcWidth);
 }
 
 }  // namespace
@@ -77,7 +48,8 @@ void DLL_ResizeYUV(const std::uint8_t* src, int srcWidth, int srcHeight, int src
   const long stride = srcStride;
   const std::size_t workBytes = static_cast<std::size_t>(std::max(srcStride, dstStride)) *
                                 static_cast<std::size_t>(std::max(srcHeight, dstHeight));
-  std::uint8_t* work = new (std::nothrow) std::uint8_t[workBytes];
+  // Four bytes of slack: the last pixel of an odd width reads its whole pair.
+  std::uint8_t* work = new (std::nothrow) std::uint8_t[workBytes + 4]();
   if (!work) return;
   VerticalPass(src, srcHeight, stride, 2 * srcWidth, work, dstHeight);
   if (dstWidth == srcWidth) {

@@ -94,6 +94,32 @@ TEST(TextCheckasm, LanczosVerticalRow) {
   }
 }
 
+TEST(TextCheckasm, LanczosHorizontalRow) {
+  checkasm::Rng rng;
+  const LanczosRowKernels& plain = LanczosRowsFor(KernelIsa::kPlain);
+  for (KernelIsa isa : SimdIsas()) {
+    SCOPED_TRACE(KernelIsaName(isa));
+    const LanczosRowKernels& k = LanczosRowsFor(isa);
+    for (int trial = 0; trial < 40; ++trial) {
+      // Enlargements, reductions and odd widths, down to 2 pixels.
+      const int srcWidth = trial < 4 ? 2 + trial : rng.Int(2, 800);
+      const int dstWidth = trial % 5 == 0 ? rng.Int(2, 9) : rng.Int(2, 2000);
+      const float factor = static_cast<float>(dstWidth - 1) / static_cast<float>(srcWidth - 1);
+      std::vector<LanczosTaps> taps(dstWidth + 1);
+      for (int x = 0; x <= dstWidth; ++x) taps[x] = LanczosTapsFor(x, factor, srcWidth);
+      checkasm::Buffer src(2 * srcWidth + 2, rng.Int(0, 7));
+      rng.Fill(src.span());
+      checkasm::Buffer a(2 * dstWidth, 1), b(2 * dstWidth, 2);
+      a.Set(0x5A);
+      b.Set(0x5A);
+      plain.horizontal(a.data(), src.data(), taps.data(), dstWidth, srcWidth);
+      k.horizontal(b.data(), src.data(), taps.data(), dstWidth, srcWidth);
+      ASSERT_TRUE(checkasm::SameBytes(a, b)) << srcWidth << " -> " << dstWidth;
+      ASSERT_TRUE(b.CheckGuards());
+    }
+  }
+}
+
 TEST(TextCheckasm, MotionRows) {
   checkasm::Rng rng;
   const MotionRowKernels& plain = MotionRowsFor(KernelIsa::kPlain);
