@@ -63,7 +63,7 @@ bool EncodeValueAfterRun(BitWriter& w, int v);
 // The next symbol of the table, its code consumed; -1 on a reader fault.
 // One lookup on the next 14 bits; codes of 15 and 16 bits go through the
 // binary search of the left-aligned code list.
-inline int DecodeSymbol(BitReader& r, const CodeTable& t) {
+ONDREL_ALWAYS_INLINE int DecodeSymbol(BitReader& r, const CodeTable& t) {
   const uint32_t bits = r.peek32();
   const uint16_t e = t.lookup[bits >> (32 - kLookupBits)];
   int length, symbol;

@@ -20,6 +20,10 @@
 #include <cstdint>
 #include <cstring>
 
+// For the few functions of the symbol decoding loop that the compiler would
+// otherwise leave out of line.
+#define ONDREL_ALWAYS_INLINE inline __attribute__((always_inline))
+
 namespace ondrel {
 
 // Reader faults. The numbers are the engine's fault codes.
@@ -154,7 +158,7 @@ class BitReader {
   }
 
   // Returns the next n bits (1 <= n <= 32). On a fault returns 0.
-  uint32_t getBits(int n) {
+  ONDREL_ALWAYS_INLINE uint32_t getBits(int n) {
     if (fault_ != Fault::kNone) return 0;
     if (vbits_ >= n) {
       const uint32_t v = static_cast<uint32_t>(uint64_t{reg_} >> (32 - n));
@@ -177,14 +181,14 @@ class BitReader {
   // The next 32 bits without consuming them: the register followed by the
   // word at pos. Bits beyond the last word read as 1 (they have no defined
   // value; consuming any of them raises kEndOfData).
-  uint32_t peek32() const {
+  ONDREL_ALWAYS_INLINE uint32_t peek32() const {
     const uint64_t window = uint64_t{reg_} << 32 | uint64_t{next_} << (32 - vbits_);
     return static_cast<uint32_t>(window >> 32);
   }
 
   // Consumes n bits (1 <= n <= 32) already looked at with peek32(), with the
   // same fetch and fault rules as getBits. Returns false on a fault.
-  bool consume(int n) {
+  ONDREL_ALWAYS_INLINE bool consume(int n) {
     if (fault_ != Fault::kNone) return false;
     if (vbits_ >= n) {
       reg_ = static_cast<uint32_t>(uint64_t{reg_} << n);

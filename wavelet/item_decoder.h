@@ -26,7 +26,7 @@ inline int32_t CoarseClassValue(uint32_t e, int32_t lo, int32_t hi) {
   return e < n ? lo + static_cast<int32_t>(e) : -hi + static_cast<int32_t>(e - n);
 }
 
-inline bool DecodeAfterRun(BitReader& r, Item& out) {
+ONDREL_ALWAYS_INLINE bool DecodeAfterRun(BitReader& r, Item& out) {
   const AfterRunEntry& e = AfterRunLookup()[r.peek32() >> (32 - kLookupBits)];
   if (!r.consume(e.length)) return false;
   out.run = 0;
@@ -50,7 +50,7 @@ inline bool DecodeAfterRun(BitReader& r, Item& out) {
   return r.setFault(Fault::kInvalidSymbol);
 }
 
-inline bool DecodeCoarseItem(BitReader& r, const CodeTable& t, Item& out) {
+ONDREL_ALWAYS_INLINE bool DecodeCoarseItem(BitReader& r, const CodeTable& t, Item& out) {
   const int s = DecodeSymbol(r, t);
   if (s < 0) return false;
   out.run = 0;
@@ -85,7 +85,7 @@ inline constexpr FineRunEscape kFineRunEscapes[12] = {
     {60, 1},   {62, 2},   {66, 3},    {74, 4},    {90, 5},     {122, 6},
     {186, 7},  {314, 8},  {570, 9},   {1082, 10}, {2106, 14},  {18490, 16}};
 
-inline bool DecodeFineItem(BitReader& r, const CodeTable& t, Item& out) {
+ONDREL_ALWAYS_INLINE bool DecodeFineItem(BitReader& r, const CodeTable& t, Item& out) {
   const int s = DecodeSymbol(r, t);
   if (s < 0) return false;
   out.run = 0;
