@@ -16,12 +16,14 @@ using namespace brantel::vidora;
 constexpr const char* kUnit = ".\\zoom.cpp";
 constexpr int kWaveletWidth = 720;
 
-// Decodes at the requested size; false when the image does not decode.
-bool Decode(void* image, std::uint32_t size, int height, std::vector<std::uint8_t>& pixels, int* outWidth,
-            int* outHeight) {
+// Decodes a 720 x fieldHeight image at 720 x height (twice the field height
+// makes the engine double the lines); false when the image does not decode.
+bool Decode(void* image, std::uint32_t size, int fieldHeight, int height, std::vector<std::uint8_t>& pixels,
+            int* outWidth, int* outHeight) {
   pixels.assign(2 * static_cast<std::size_t>(kWaveletWidth) * height, 0);
-  std::uint16_t w = 0, h = 0;
-  if (!DLL_ConvertWL2YUV(image, size, kWaveletWidth, static_cast<std::uint16_t>(height), pixels.data(), w, h, false))
+  std::uint16_t w = kWaveletWidth, h = static_cast<std::uint16_t>(height);
+  if (!DLL_ConvertWL2YUV(image, size, kWaveletWidth, static_cast<std::uint16_t>(fieldHeight), pixels.data(), w, h,
+                         false))
     return false;
   // Never trust more than was asked for.
   *outWidth = w > kWaveletWidth ? kWaveletWidth : w;
@@ -43,7 +45,7 @@ void DLL_ZoomVert2X(void* waveletImage, std::uint32_t size, std::uint8_t* bmpOut
   try {
     std::vector<std::uint8_t> decoded;
     int width = 0, height = 0;
-    if (!waveletImage || !Decode(waveletImage, size, rect ? fieldHeight : 2 * fieldHeight, decoded, &width, &height))
+    if (!waveletImage || !Decode(waveletImage, size, fieldHeight, rect ? fieldHeight : 2 * fieldHeight, decoded, &width, &height))
       return WriteEmptyBmp(bmpOut);
     // Decoded rows are 2 x the requested width apart.
     if (!rect) {

@@ -2,6 +2,7 @@
 // reductions, and the zoom functions' BMP images.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -215,6 +216,26 @@ TEST(Zoom, PlanarMatchesPackedOfTheSamePicture) {
   DLL_Zoom(packed.data(), w, h, nullptr, a.data(), ow1, oh1);
   DLL_ZoomPlanar(Y.data(), U.data(), V.data(), w, h, nullptr, b.data(), ow2, oh2);
   EXPECT_EQ(a, b);
+}
+
+TEST(Zoom, WaveletFormDecodesThroughQuillet) {
+  std::FILE* f = std::fopen(BRANTEL_SOURCE_DIR "/fuzz/seeds/delta_convert_wl2wl/camera_low.wl", "rb");
+  ASSERT_NE(f, nullptr);
+  Bytes image(1 << 16);
+  image.resize(std::fread(image.data(), 1, image.size(), f));
+  std::fclose(f);
+  Bytes bmp(54 + 3 * 720 * 576, 0);
+  DLL_ZoomVert2X(image.data(), static_cast<std::uint32_t>(image.size()), bmp.data(), nullptr, false);
+  EXPECT_EQ(Le32(&bmp[18]), 720u);
+  EXPECT_EQ(Le32(&bmp[22]), 576u);
+  RECT rect{101, 10, 205, 60};
+  DLL_ZoomVert2X(image.data(), static_cast<std::uint32_t>(image.size()), bmp.data(), &rect, false);
+  EXPECT_EQ(rect.left, 100);
+  EXPECT_EQ(Le32(&bmp[18]), 104u);
+  EXPECT_EQ(Le32(&bmp[22]), 100u);
+  int lit = 0;
+  for (std::size_t i = 54; i < 54 + 3 * 104 * 100; ++i) lit += bmp[i] > 16;
+  EXPECT_GT(lit, 3 * 104 * 100 / 4);
 }
 
 TEST(Zoom, WaveletFormWithoutAnImageIsEmpty) {

@@ -2,9 +2,12 @@
 // cuts a rectangle out of a picture (read as a 720 x 576 frame, 720 x 486
 // with --ntsc), resamples it to WxH (default 720x576) or to twice its height
 // with --vert2x, and writes the library's BMP image. Prints the size used.
+// A wavelet image (IN.wl) is decoded by the library at twice its field
+// height (--vert2x is implied; with --rect the field is cut and resampled).
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,21 +44,34 @@ int RunZoom(int argc, char** argv) {
     }
   }
   if (args.size() != 2) return brantel::tool::UsageError("zoom");
-
-  brantel::tool::UyvyFrame frame;
-  std::string error;
-  if (!brantel::tool::ReadUyvyFrame(args[0], ntsc, &frame, &error)) return Fail(error);
-  if (vert2x) {
-    w = frame.width;
-    h = 2 * frame.height;
-  }
-  std::vector<std::uint8_t> bmp(54 + 3 * static_cast<std::size_t>(w) * h);
   RECT* r = haveRect ? &rect : nullptr;
-  if (vert2x) DLL_ZoomVert2X(frame.pixels.data(), frame.width, frame.height, r, bmp.data());
-  else DLL_Zoom(frame.pixels.data(), frame.width, frame.height, r, bmp.data(), w, h);
+  std::vector<std::uint8_t> bmp;
+  const bool wavelet = args[0].size() > 3 && args[0].compare(args[0].size() - 3, 3, ".wl") == 0;
+  if (wavelet) {
+    std::ifstream in(args[0], std::ios::binary);
+    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return Fail(args[0] + ": cannot read");
+    if (image.empty() || image.size() > (1u << 26)) return Fail(args[0] + ": not a wavelet image");
+    bmp.resize(54 + 3 * 720 * 2 * 288);
+    DLL_ZoomVert2X(image.data(), static_cast<std::uint32_t>(image.size()), bmp.data(), r, ntsc);
+  } else {
+
+    brantel::tool::UyvyFrame frame;
+    std::string error;
+    if (!brantel::tool::ReadUyvyFrame(args[0], ntsc, &frame, &error)) return Fail(error);
+    if (vert2x) {
+      w = frame.width;
+      h = 2 * frame.height;
+    }
+    bmp.resize(54 + 3 * static_cast<std::size_t>(w) * h);
+    if (vert2x) DLL_ZoomVert2X(frame.pixels.data(), frame.width, frame.height, r, bmp.data());
+    else DLL_Zoom(frame.pixels.data(), frame.width, frame.height, r, bmp.data(), w, h);
+  }
   const auto le32 = [&](int at) { return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24; };
   const int outW = le32(18), outH = le32(22);
-  if (outW == 0 || outH == 0) return Fail("the rectangle selects no pixels of the picture");
+  if (outW == 0 || outH == 0)
+    return Fail(wavelet ? args[0] + ": the wavelet image does not decode (or the rectangle selects nothing)"
+                        : "the rectangle selects no pixels of the picture");
   std::ofstream out(args[1], std::ios::binary);
   out.write(reinterpret_cast<const char*>(bmp.data()), 54 + 3L * outW * outH);
   if (!out.flush()) return Fail(args[1] + ": cannot write");
@@ -68,5 +84,5 @@ int RunZoom(int argc, char** argv) {
 
 }  // namespace
 
-BRANTEL_COMMAND("zoom", "zoom IN OUT.bmp [--rect L,T,R,B] [--size WxH | --vert2x] [--ntsc]",
+BRANTEL_COMMAND("zoom", "zoom IN|IN.wl OUT.bmp [--rect L,T,R,B] [--size WxH | --vert2x] [--ntsc]",
                 "cuts and resamples a rectangle of a picture into a BMP image", RunZoom);
