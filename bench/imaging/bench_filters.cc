@@ -134,6 +134,23 @@ void BM_SharpenPlanar(benchmark::State& state) {
   Label(state, src.size());
 }
 
+// The same rows through the plane kernels, which form each row's horizontal
+// averages once for the three output rows they feed.
+template <bool Uyvy>
+void BM_SharpenPlane(benchmark::State& state) {
+  if (SkipUnsupported(state)) return;
+  const Frame f = FrameOf(state);
+  const long row = (Uyvy ? 2L : 1L) * f.width;
+  Bytes src = RandomBytes(row * f.height), dst(row * f.height);
+  const SharpenKernels& k = SharpenKernelsFor(IsaOf(state));
+  const SharpenWeights w = SharpenWeightsFor(60);
+  for (auto _ : state) {
+    (Uyvy ? k.uyvyPlane : k.planarPlane)(src.data(), dst.data(), row, 1, f.height - 1, 4, f.width - 4, w);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  Label(state, src.size());
+}
+
 // The whole frame as one privacy rectangle: 16-pixel blocks (8 for fine).
 template <bool Tree>
 void BM_MosaicUyvy(benchmark::State& state) {
@@ -218,6 +235,8 @@ BENCHMARK(BM_ContrastUyvy)->Apply(FrameIsaArgs);
 BENCHMARK(BM_BrightnessContrastPlanar)->Apply(FrameIsaArgs);
 BENCHMARK(BM_SharpenUyvy)->Apply(FrameIsaArgs);
 BENCHMARK(BM_SharpenPlanar)->Apply(FrameIsaArgs);
+BENCHMARK(BM_SharpenPlane<true>)->Name("BM_SharpenUyvyPlane")->Apply(FrameIsaArgs);
+BENCHMARK(BM_SharpenPlane<false>)->Name("BM_SharpenPlanarPlane")->Apply(FrameIsaArgs);
 BENCHMARK(BM_MosaicUyvy<true>)->Name("BM_MosaicTreeUyvy")->Apply(MosaicArgs);
 BENCHMARK(BM_MosaicUyvy<false>)->Name("BM_MosaicMeanUyvy")->Apply(MosaicArgs);
 BENCHMARK(BM_BlendRows)->Apply(FrameIsaArgs);

@@ -22,41 +22,52 @@ constexpr int kEdgePixels = 4;
 
 // One plane: rows [rowBegin, rowEnd) of dst computed from src (which may be
 // dst itself), with `pixelBytes` bytes per pixel (2 for UYVY, 1 for Y).
-// Rows outside 1 .. height-2 are copied. Returns false when the work rows for
-// an in-place run cannot be allocated (dst is then unchanged).
+// Rows outside 1 .. height-2 are copied. A separate destination is computed
+// by the plane kernel in one call; in place, row by row from a copy of the
+// row above. Returns false when the work rows for an in-place run cannot be
+// allocated (dst is then unchanged).
 bool SharpenRows(const std::uint8_t* src, std::uint8_t* dst, int width, int height, int pixelBytes, int rowBegin,
-                 int rowEnd, SharpenRowFn kernel, const SharpenWeights& w) {
+                 int rowEnd, SharpenRowFn kernel, SharpenPlaneFn plane, const SharpenWeights& w) {
   const long rowBytes = static_cast<long>(width) * pixelBytes;
   const bool inPlace = src == dst;
-  std::vector<std::uint8_t> above, out;
-  if (inPlace) {
-    try {
-      above.resize(rowBytes);
-      out.resize(rowBytes);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    if (rowBegin >= 1) std::memcpy(above.data(), src + (rowBegin - 1) * rowBytes, rowBytes);
-  }
   const int x0 = kEdgePixels, x1 = width - kEdgePixels;
   const long edge = static_cast<long>(std::min(kEdgePixels, width)) * pixelBytes;
+  if (!inPlace) {
+    const int first = std::max(rowBegin, 1), last = std::min(rowEnd, height - 1);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+      const std::uint8_t* cur = src + y * rowBytes;
+      std::uint8_t* target = dst + y * rowBytes;
+      if (y < first || y >= last || x0 >= x1) {
+        std::memcpy(target, cur, rowBytes);
+      } else {
+        std::memcpy(target, cur, edge);
+        std::memcpy(target + rowBytes - edge, cur + rowBytes - edge, edge);
+      }
+    }
+    if (first < last && x0 < x1) plane(src, dst, rowBytes, first, last, x0, x1, w);
+    return true;
+  }
+  std::vector<std::uint8_t> above, out;
+  try {
+    above.resize(rowBytes);
+    out.resize(rowBytes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (rowBegin >= 1) std::memcpy(above.data(), src + (rowBegin - 1) * rowBytes, rowBytes);
   for (int y = rowBegin; y < rowEnd; ++y) {
     const std::uint8_t* cur = src + y * rowBytes;
     std::uint8_t* target = dst + y * rowBytes;
     if (y == 0 || y == height - 1 || x0 >= x1) {
-      if (!inPlace) std::memcpy(target, cur, rowBytes);
-      if (inPlace) std::memcpy(above.data(), cur, rowBytes);
+      std::memcpy(above.data(), cur, rowBytes);
       continue;
     }
-    const std::uint8_t* up = inPlace ? above.data() : cur - rowBytes;
-    std::uint8_t* row = inPlace ? out.data() : target;
+    std::uint8_t* row = out.data();
     std::memcpy(row, cur, edge);
     std::memcpy(row + rowBytes - edge, cur + rowBytes - edge, edge);
-    kernel(up, cur, cur + rowBytes, row, x0, x1, w);
-    if (inPlace) {
-      std::memcpy(above.data(), cur, rowBytes);
-      std::memcpy(target, row, rowBytes);
-    }
+    kernel(above.data(), cur, cur + rowBytes, row, x0, x1, w);
+    std::memcpy(above.data(), cur, rowBytes);
+    std::memcpy(target, row, rowBytes);
   }
   return true;
 }
@@ -75,7 +86,8 @@ void SharpenPlanar(const unsigned char* YSrc, const unsigned char* USrc, const u
     CopyPlane(YSrc, YDest, static_cast<long>(width) * height);
     return;
   }
-  SharpenRows(YSrc, YDest, width, height, 1, 0, height, Sharpen().planar, SharpenWeightsFor(std::min(value, 100)));
+  SharpenRows(YSrc, YDest, width, height, 1, 0, height, Sharpen().planar, Sharpen().planarPlane,
+              SharpenWeightsFor(std::min(value, 100)));
 }
 
 }  // namespace
@@ -92,7 +104,8 @@ void SharpenFilter(const unsigned char* SrcImage, int width, int height, unsigne
     CopyPlane(SrcImage, DstImage, 2L * width * height);
     return;
   }
-  SharpenRows(SrcImage, DstImage, width, height, 2, 0, height, Sharpen().uyvy, SharpenWeightsFor(std::min(value, 100)));
+  SharpenRows(SrcImage, DstImage, width, height, 2, 0, height, Sharpen().uyvy, Sharpen().uyvyPlane,
+              SharpenWeightsFor(std::min(value, 100)));
 }
 
 void RectSharpenFilter(unsigned char* SrcImage, int width, int height, unsigned char* DstImage, int value,
@@ -122,7 +135,8 @@ void RectSharpenFilter(unsigned char* SrcImage, int width, int height, unsigned 
   int first = std::max(s.top, 1), last = std::min(height - 1, s.bottom);
   if (s.top == 0) std::memcpy(work, SrcImage, rowBytes);
   if (first < last)
-    SharpenRows(SrcImage, work, width, height, 2, first, last, Sharpen().uyvy, SharpenWeightsFor(std::min(value, 100)));
+    SharpenRows(SrcImage, work, width, height, 2, first, last, Sharpen().uyvy, Sharpen().uyvyPlane,
+                SharpenWeightsFor(std::min(value, 100)));
   if (s.bottom == height && height > 1)
     std::memcpy(work + (height - 1) * rowBytes, SrcImage + (height - 1) * rowBytes, rowBytes);
   for (int y = s.top; y < s.bottom; ++y)

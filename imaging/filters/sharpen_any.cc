@@ -14,11 +14,36 @@ void AnyRow(const std::uint8_t* above, const std::uint8_t* cur, const std::uint8
   if (x1 > x0 + whole) Tail(above, cur, below, out, x0 + whole, x1, w);
 }
 
-const SharpenKernels kPlain{SharpenRowUYVY_C, SharpenRowPlanar_C};
+// A plane as one row kernel call per row.
+template <SharpenRowFn Row>
+void RowByRow(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd, int x0, int x1,
+              const SharpenWeights& w) {
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    const std::uint8_t* cur = src + y * stride;
+    Row(cur - stride, cur, cur + stride, dst + y * stride, x0, x1, w);
+  }
+}
+
+// Whole blocks of every row through the SIMD plane kernel, the rest of each
+// row through the reference.
+template <SharpenPlaneFn Simd, SharpenRowFn Tail, int Block>
+void AnyPlane(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd, int x0, int x1,
+              const SharpenWeights& w) {
+  int whole = x1 > x0 ? (x1 - x0) / Block * Block : 0;
+  if (whole > 0) Simd(src, dst, stride, rowBegin, rowEnd, x0, x0 + whole, w);
+  if (x1 > x0 + whole) RowByRow<Tail>(src, dst, stride, rowBegin, rowEnd, x0 + whole, x1, w);
+}
+
+const SharpenKernels kPlain{SharpenRowUYVY_C, SharpenRowPlanar_C, RowByRow<SharpenRowUYVY_C>,
+                            RowByRow<SharpenRowPlanar_C>};
 const SharpenKernels kSse2{AnyRow<SharpenRowUYVY_SSE2, SharpenRowUYVY_C, 8>,
-                           AnyRow<SharpenRowPlanar_SSE2, SharpenRowPlanar_C, 16>};
+                           AnyRow<SharpenRowPlanar_SSE2, SharpenRowPlanar_C, 16>,
+                           RowByRow<AnyRow<SharpenRowUYVY_SSE2, SharpenRowUYVY_C, 8>>,
+                           RowByRow<AnyRow<SharpenRowPlanar_SSE2, SharpenRowPlanar_C, 16>>};
 const SharpenKernels kAvx2{AnyRow<SharpenRowUYVY_AVX2, SharpenRowUYVY_C, 16>,
-                           AnyRow<SharpenRowPlanar_AVX2, SharpenRowPlanar_C, 32>};
+                           AnyRow<SharpenRowPlanar_AVX2, SharpenRowPlanar_C, 32>,
+                           AnyPlane<SharpenPlaneUYVY_AVX2, SharpenRowUYVY_C, 16>,
+                           AnyPlane<SharpenPlanePlanar_AVX2, SharpenRowPlanar_C, 32>};
 
 }  // namespace
 

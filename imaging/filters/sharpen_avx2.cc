@@ -32,7 +32,74 @@ inline void Neighbours(const std::uint8_t* above, const std::uint8_t* cur, const
                        _mm256_avg_epu8(Load(below + p - step), Load(below + p + step)));
 }
 
+// Output of one UYVY block: the new luma in the high byte of each word, the
+// source chroma byte kept in the low byte.
+struct UyvyBlock {
+  static constexpr int kBytes = 32;
+  const Weights& w;
+  void operator()(__m256i word, __m256i diag, __m256i dir, std::uint8_t* out) const {
+    const __m256i y = _mm256_min_epi16(_mm256_max_epi16(Combine(word, diag, dir, w), _mm256_setzero_si256()),
+                                       _mm256_set1_epi16(255));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_or_si256(_mm256_slli_epi16(y, 8), _mm256_and_si256(word, _mm256_set1_epi16(0x00FF))));
+  }
+};
+
+// Output of one block of 32 luma bytes: each byte taken as the word 256 * Y.
+struct PlanarBlock {
+  static constexpr int kBytes = 32;
+  const Weights& w;
+  void operator()(__m256i v, __m256i diag, __m256i dir, std::uint8_t* out) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = Combine(_mm256_unpacklo_epi8(zero, v), _mm256_unpacklo_epi8(zero, diag),
+                               _mm256_unpacklo_epi8(zero, dir), w);
+    const __m256i hi = Combine(_mm256_unpackhi_epi8(zero, v), _mm256_unpackhi_epi8(zero, diag),
+                               _mm256_unpackhi_epi8(zero, dir), w);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+  }
+};
+
+// A run of rows, one column of blocks at a time from top to bottom (a column
+// of a picture stays in the cache until the next one needs its other half).
+// Going down, the rows above, at and below and their horizontal averages
+// move up by one register each: every source row is loaded and averaged once
+// per column instead of three times.
+template <class Block>
+void PlaneColumns(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd, long p0, long p1,
+                  int step, const Block& block) {
+  for (long p = p0; p < p1; p += Block::kBytes) {
+    const std::uint8_t* row = src + (rowBegin - 1) * stride + p;
+    auto across = [step](const std::uint8_t* q) { return _mm256_avg_epu8(Load(q - step), Load(q + step)); };
+    __m256i above = Load(row), hAbove = across(row);
+    __m256i cur = Load(row + stride), hCur = across(row + stride);
+    std::uint8_t* out = dst + rowBegin * stride + p;
+    for (int y = rowBegin; y < rowEnd; ++y, row += stride, out += stride) {
+      const std::uint8_t* next = row + 2 * stride;
+      const __m256i below = Load(next), hBelow = across(next);
+      const __m256i dir = _mm256_avg_epu8(hCur, _mm256_avg_epu8(below, above));
+      const __m256i diag = _mm256_avg_epu8(hAbove, hBelow);
+      block(cur, diag, dir, out);
+      above = cur;
+      cur = below;
+      hAbove = hCur;
+      hCur = hBelow;
+    }
+  }
+}
+
 }  // namespace
+
+void SharpenPlaneUYVY_AVX2(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd,
+                           int x0, int x1, const SharpenWeights& weights) {
+  const Weights w(weights);
+  PlaneColumns(src, dst, stride, rowBegin, rowEnd, 2L * x0, 2L * x1, 2, UyvyBlock{w});
+}
+
+void SharpenPlanePlanar_AVX2(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd,
+                             int x0, int x1, const SharpenWeights& weights) {
+  const Weights w(weights);
+  PlaneColumns(src, dst, stride, rowBegin, rowEnd, x0, x1, 2, PlanarBlock{w});
+}
 
 void SharpenRowUYVY_AVX2(const std::uint8_t* above, const std::uint8_t* cur, const std::uint8_t* below,
                          std::uint8_t* out, int x0, int x1, const SharpenWeights& weights) {

@@ -12,6 +12,11 @@
 //   needs 2 <= x0 and x1 <= width - 2.
 // SIMD functions take whole blocks only (UYVY 8 / 16 pixels, Y rows 16 / 32
 // pixels for SSE2 / AVX2); SharpenKernelsFor() adds the tail once.
+//
+// The plane kernels compute a run of rows at once, so that the horizontal
+// average avg(left, right) of each source row is formed once and serves the
+// three output rows it feeds (the row above as a diagonal, its own row as a
+// direct neighbour, the row below as a diagonal).
 #pragma once
 
 #include <cstdint>
@@ -44,9 +49,24 @@ void SharpenRowUYVY_AVX2(const std::uint8_t* above, const std::uint8_t* cur, con
 void SharpenRowPlanar_AVX2(const std::uint8_t* above, const std::uint8_t* cur, const std::uint8_t* below,
                            std::uint8_t* out, int x0, int x1, const SharpenWeights& w);
 
+// Rows [rowBegin, rowEnd) of dst, pixels [x0, x1), each computed from the
+// rows above, at and below it in src; rows are `stride` bytes apart in both
+// planes, and dst must not overlap src. Needs 1 <= rowBegin and rowEnd below
+// the source's last row.
+using SharpenPlaneFn = void (*)(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd,
+                                int x0, int x1, const SharpenWeights& w);
+
+void SharpenPlaneUYVY_AVX2(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd,
+                           int x0, int x1, const SharpenWeights& w);
+void SharpenPlanePlanar_AVX2(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd,
+                             int x0, int x1, const SharpenWeights& w);
+
 struct SharpenKernels {
   SharpenRowFn uyvy;
   SharpenRowFn planar;
+  // The same results as the row kernels, row after row.
+  SharpenPlaneFn uyvyPlane;
+  SharpenPlaneFn planarPlane;
 };
 
 const SharpenKernels& SharpenKernelsFor(KernelIsa isa);

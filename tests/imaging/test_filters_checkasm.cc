@@ -117,5 +117,47 @@ TEST(FiltersCheckasm, Sharpen) {
   }
 }
 
+// A plane of `rows` source rows; the plane kernel computes rows
+// [rowBegin, rowEnd) in one call and must give what the plain row kernel
+// gives row after row, and write nothing else of the destination.
+void CompareSharpenPlane(checkasm::Rng& rng, SharpenRowFn ref, SharpenPlaneFn simd, int width, int bytesPerPixel,
+                         int margin, int rows, int value) {
+  const long stride = static_cast<long>(width) * bytesPerPixel + rng.Int(0, 40);
+  const long n = stride * rows;
+  checkasm::Buffer src(n, 1), a(n, 3), b(n, 3);
+  rng.Fill(src.span());
+  a.Set(0x5A);
+  b.Set(0x5A);
+  const int x0 = margin + rng.Int(0, 2), x1 = width - margin - rng.Int(0, 2);
+  const int rowBegin = rng.Int(1, 2), rowEnd = rows - rng.Int(1, 2);
+  if (x1 <= x0 || rowEnd <= rowBegin) return;
+  const SharpenWeights w = SharpenWeightsFor(value);
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    const std::uint8_t* cur = src.data() + y * stride;
+    ref(cur - stride, cur, cur + stride, a.data() + y * stride, x0, x1, w);
+  }
+  simd(src.data(), b.data(), stride, rowBegin, rowEnd, x0, x1, w);
+  ASSERT_TRUE(checkasm::SameBytes(a, b)) << "width " << width << " rows " << rowBegin << ".." << rowEnd << " x0 "
+                                         << x0 << " x1 " << x1 << " value " << value;
+  ASSERT_TRUE(b.CheckGuards());
+}
+
+TEST(FiltersCheckasm, SharpenPlane) {
+  checkasm::Rng rng;
+  const SharpenKernels& plain = SharpenKernelsFor(KernelIsa::kPlain);
+  for (KernelIsa isa : kAllKernelIsas) {
+    SCOPED_TRACE(KernelIsaName(isa));
+    if (!KernelIsaSupported(isa)) continue;
+    const SharpenKernels& k = SharpenKernelsFor(isa);
+    for (int width : checkasm::EdgeWidths()) {
+      for (int rows : {3, 4, 7, rng.Int(5, 20)}) {
+        const int value = rng.Int(1, 100);
+        CompareSharpenPlane(rng, plain.uyvy, k.uyvyPlane, width, 2, 1, rows, value);
+        CompareSharpenPlane(rng, plain.planar, k.planarPlane, width, 1, 2, rows, value);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brantel::vidora
