@@ -48,6 +48,9 @@ Status Fail(Status status) {
 
 Status Deinterlace(const Bitmap& a, const Bitmap& b, Bitmap*& result) {
   VIDORA_TRACE_FUNCTION(kUnit, "brantel::imaging::Deinterlace");
+  VIDORA_STAT(kUnit, "a", &a);
+  VIDORA_STAT(kUnit, "b", &b);
+  VIDORA_STAT(kUnit, "result", result);
   const Status prepared = PrepareFrame({&a, &b}, result);
   if (prepared != Ok) return Fail(prepared);
   const PixelFormat format = a.GetPixelFormat();
@@ -63,6 +66,11 @@ Status Deinterlace(const Bitmap& a, const Bitmap& b, Bitmap*& result) {
 
 Status DeinterlaceBOB(const Bitmap& f1, const Bitmap& f2, const Bitmap& f3, const Bitmap& f4, Bitmap*& result) {
   VIDORA_TRACE_FUNCTION(kUnit, "brantel::imaging::DeinterlaceBOB");
+  VIDORA_STAT(kUnit, "f1", &f1);
+  VIDORA_STAT(kUnit, "f2", &f2);
+  VIDORA_STAT(kUnit, "f3", &f3);
+  VIDORA_STAT(kUnit, "f4", &f4);
+  VIDORA_STAT(kUnit, "result", result);
   const Status prepared = PrepareFrame({&f1, &f2, &f3, &f4}, result);
   if (prepared != Ok) return Fail(prepared);
   const PixelFormat format = f1.GetPixelFormat();
