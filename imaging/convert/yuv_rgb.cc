@@ -9,6 +9,15 @@
 
 using brantel::vidora::Kernels;
 
+namespace {
+
+// RGB32 pictures larger than this (a 1920 x 1080 picture is 8 MB, a 720 x 576
+// one 1.6 MB) are written with non-temporal stores where the processor has
+// them.
+constexpr std::size_t kStreamAbovePictureBytes = std::size_t{4} << 20;
+
+}  // namespace
+
 extern "C" {
 
 void ConvertYUV2RGBFast(std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src, unsigned srcStride,
@@ -18,11 +27,16 @@ void ConvertYUV2RGBFast(std::uint8_t* dst, unsigned dstStride, const std::uint8_
   // The source stride counts pixels and is used rounded down to whole pairs.
   const std::size_t srcPitch = static_cast<std::size_t>(srcStride / 2) * 4;
   const std::size_t dstPitch = static_cast<std::size_t>(dstStride) * 4;
-  // With MMX extensions the picture goes past the cache (it is shown or
-  // handed on, not read back), then a store fence orders the writes.
-  const auto row = k.cpuHasMmxExt ? k.uyvyToRgb32Stream : k.uyvyToRgb32;
+  // With MMX extensions a picture too large to stay in the cache goes past it
+  // (it is shown or handed on, not read back, and would only evict the
+  // caller's data), then a store fence orders the writes. A smaller picture
+  // is stored normally: it stays in the cache for the copy that shows it, and
+  // on current processors writing it past the cache costs more time than the
+  // conversion itself saves.
+  const bool stream = k.cpuHasMmxExt && dstPitch * height > kStreamAbovePictureBytes;
+  const auto row = stream ? k.uyvyToRgb32Stream : k.uyvyToRgb32;
   for (unsigned r = 0; r < height; ++r) row(src + r * srcPitch, dst + r * dstPitch, static_cast<int>(width / 2));
-  if (k.cpuHasMmxExt) _mm_sfence();
+  if (stream) _mm_sfence();
 }
 
 void ConvertYUV2RGB24Fast(std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src, unsigned srcStride,

@@ -19,18 +19,19 @@ inline void Store16(std::uint8_t* dst, __m128i v) {
 // even lane, V in the odd one), so each multiply works on both at once: with
 // c8 = 256c (c = C - 128), mulhi(c8, k) = (k * c) >> 8 gives the B offset in
 // the even lanes and the R offset in the odd ones. The two G terms come from
-// one multiply as well: mulhi(128u, -176) = (-88u) >> 8, which equals
-// (1 - 88u) >> 8 because -88u is even, and mulhi(128v - 1, -366) =
-// (-183v + 366/256) >> 8, which equals (1 - 183v) >> 8 since 366/256 lies in
-// [1, 2). Byte shuffles hand the pair's offsets to both of its pixels; the
+// one multiply as well, of x = 256c - 2 (saturated, so c = -128 gives -32768):
+// mulhi(x, -88) = (-88c + 176/256) >> 8, which equals (1 - 88c) >> 8 because
+// -88c is even, and mulhi(x, -183) = (-183c + 366/256) >> 8, which equals
+// (1 - 183c) >> 8 since 366/256 lies in [1, 2); at c = -128 the saturated x
+// gives 44 and 91, the exact values. Byte shuffles hand the pair's offsets to both of its pixels; the
 // sums are clamped to bytes by unsigned saturation while they are packed, and
 // byte and word interleaves put B, G, R and the luma in pixel order.
 template <bool Stream>
 void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
   const __m256i flip = _mm256_set1_epi16(-32768);
-  const __m256i kBR = _mm256_set1_epi32(359 << 16 | 453);                      // even lanes B from U, odd R from V
-  const __m256i kG = _mm256_set1_epi32(static_cast<int>(0xFE92FF50u));        // -366 << 16 | -176
-  const __m256i gBias = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));     // -1 in the V lanes
+  const __m256i kBR = _mm256_set1_epi32(359 << 16 | 453);  // even lanes B from U, odd R from V
+  const __m256i kG = _mm256_set1_epi32(static_cast<int>(0xFF49FFA8u));  // -183 << 16 | -88
+  const __m256i two = _mm256_set1_epi16(2);
   const __m256i evenToBoth = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13,  //
                                               0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
   const __m256i oddToBoth = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15,  //
@@ -42,7 +43,7 @@ void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
     // (C - 128) << 8 per lane: the low byte moved up, its top bit flipped.
     const __m256i c8 = _mm256_xor_si256(_mm256_slli_epi16(px, 8), flip);
     const __m256i br = _mm256_mulhi_epi16(c8, kBR);  // (453u) >> 8 | (359v) >> 8
-    const __m256i g2 = _mm256_mulhi_epi16(_mm256_add_epi16(_mm256_srai_epi16(c8, 1), gBias), kG);
+    const __m256i g2 = _mm256_mulhi_epi16(_mm256_subs_epi16(c8, two), kG);  // both G terms
     const __m256i y = _mm256_srli_epi16(px, 8);
     const __m256i b = _mm256_add_epi16(y, _mm256_shuffle_epi8(br, evenToBoth));
     const __m256i r = _mm256_add_epi16(y, _mm256_shuffle_epi8(br, oddToBoth));
