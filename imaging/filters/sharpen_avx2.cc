@@ -38,8 +38,11 @@ struct UyvyBlock {
   static constexpr int kBytes = 32;
   const Weights& w;
   void operator()(__m256i word, __m256i diag, __m256i dir, std::uint8_t* out) const {
-    const __m256i y = _mm256_min_epi16(_mm256_max_epi16(Combine(word, diag, dir, w), _mm256_setzero_si256()),
-                                       _mm256_set1_epi16(255));
+    // c and n are below 32768, so c - n clamped at 0 is their unsigned
+    // saturating difference.
+    const __m256i c = _mm256_mulhi_epu16(word, w.center);
+    const __m256i n = _mm256_avg_epu16(_mm256_mulhi_epu16(diag, w.diagonal), _mm256_mulhi_epu16(dir, w.direct));
+    const __m256i y = _mm256_min_epi16(_mm256_subs_epu16(c, n), _mm256_set1_epi16(255));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                         _mm256_or_si256(_mm256_slli_epi16(y, 8), _mm256_and_si256(word, _mm256_set1_epi16(0x00FF))));
   }
@@ -59,30 +62,36 @@ struct PlanarBlock {
   }
 };
 
-// A run of rows, one column of blocks at a time from top to bottom (a column
-// of a picture stays in the cache until the next one needs its other half).
-// Going down, the rows above, at and below and their horizontal averages
-// move up by one register each: every source row is loaded and averaged once
-// per column instead of three times.
+// A run of rows in bands of kBandRows: within a band, one column of blocks
+// at a time from top to bottom, so the band's rows stay in the first-level
+// cache from one column to the next. Going down, the rows above, at and
+// below and their horizontal averages move up by one register each: every
+// source row is loaded and averaged once per column of a band instead of
+// three times.
+constexpr int kBandRows = 8;
+
 template <class Block>
 void PlaneColumns(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd, long p0, long p1,
                   int step, const Block& block) {
-  for (long p = p0; p < p1; p += Block::kBytes) {
-    const std::uint8_t* row = src + (rowBegin - 1) * stride + p;
-    auto across = [step](const std::uint8_t* q) { return _mm256_avg_epu8(Load(q - step), Load(q + step)); };
-    __m256i above = Load(row), hAbove = across(row);
-    __m256i cur = Load(row + stride), hCur = across(row + stride);
-    std::uint8_t* out = dst + rowBegin * stride + p;
-    for (int y = rowBegin; y < rowEnd; ++y, row += stride, out += stride) {
-      const std::uint8_t* next = row + 2 * stride;
-      const __m256i below = Load(next), hBelow = across(next);
-      const __m256i dir = _mm256_avg_epu8(hCur, _mm256_avg_epu8(below, above));
-      const __m256i diag = _mm256_avg_epu8(hAbove, hBelow);
-      block(cur, diag, dir, out);
-      above = cur;
-      cur = below;
-      hAbove = hCur;
-      hCur = hBelow;
+  auto across = [step](const std::uint8_t* q) { return _mm256_avg_epu8(Load(q - step), Load(q + step)); };
+  for (int bandBegin = rowBegin; bandBegin < rowEnd; bandBegin += kBandRows) {
+    const int bandEnd = bandBegin + kBandRows < rowEnd ? bandBegin + kBandRows : rowEnd;
+    for (long p = p0; p < p1; p += Block::kBytes) {
+      const std::uint8_t* row = src + (bandBegin - 1) * stride + p;
+      __m256i above = Load(row), hAbove = across(row);
+      __m256i cur = Load(row + stride), hCur = across(row + stride);
+      std::uint8_t* out = dst + bandBegin * stride + p;
+      for (int y = bandBegin; y < bandEnd; ++y, row += stride, out += stride) {
+        const std::uint8_t* next = row + 2 * stride;
+        const __m256i below = Load(next), hBelow = across(next);
+        const __m256i dir = _mm256_avg_epu8(hCur, _mm256_avg_epu8(below, above));
+        const __m256i diag = _mm256_avg_epu8(hAbove, hBelow);
+        block(cur, diag, dir, out);
+        above = cur;
+        cur = below;
+        hAbove = hCur;
+        hCur = hBelow;
+      }
     }
   }
 }
