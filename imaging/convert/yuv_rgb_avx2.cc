@@ -90,9 +90,9 @@ void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std
     const __m256i cv = _mm256_sub_epi16(
         _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i / 2))), bias);
     const __m256i bOff = _mm256_srai_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(113)), 6);
-    const __m256i gOff = _mm256_srai_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(-22)), _mm256_mullo_epi16(cv, _mm256_set1_epi16(-46))),
-        6);
+    const __m256i gSum = _mm256_add_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(-22)),
+                                          _mm256_mullo_epi16(cv, _mm256_set1_epi16(-46)));
+    const __m256i gOff = _mm256_srai_epi16(gSum, 6);
     const __m256i rOff = _mm256_srai_epi16(_mm256_mullo_epi16(cv, _mm256_set1_epi16(89)), 6);
     const __m256i y0 = _mm256_unpacklo_epi8(yv, zero);  // pixels 0-7 | 16-23
     const __m256i y1 = _mm256_unpackhi_epi8(yv, zero);  // pixels 8-15 | 24-31

@@ -6,12 +6,20 @@ namespace brantel::vidora {
 
 namespace {
 
+// A span of at least one block ends with one more block that overlaps the
+// last whole one: the output comes from the source rows only, so the
+// overlapped pixels are written twice with the same values. Shorter spans go
+// to the reference.
 template <SharpenRowFn Simd, SharpenRowFn Tail, int Block>
 void AnyRow(const std::uint8_t* above, const std::uint8_t* cur, const std::uint8_t* below, std::uint8_t* out, int x0,
             int x1, const SharpenWeights& w) {
-  int whole = x1 > x0 ? (x1 - x0) / Block * Block : 0;
-  if (whole > 0) Simd(above, cur, below, out, x0, x0 + whole, w);
-  if (x1 > x0 + whole) Tail(above, cur, below, out, x0 + whole, x1, w);
+  if (x1 - x0 < Block) {
+    if (x1 > x0) Tail(above, cur, below, out, x0, x1, w);
+    return;
+  }
+  const int whole = (x1 - x0) / Block * Block;
+  Simd(above, cur, below, out, x0, x0 + whole, w);
+  if (x1 > x0 + whole) Simd(above, cur, below, out, x1 - Block, x1, w);
 }
 
 // A plane as one row kernel call per row.
@@ -24,14 +32,19 @@ void RowByRow(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBe
   }
 }
 
-// Whole blocks of every row through the SIMD plane kernel, the rest of each
-// row through the reference.
+// Whole blocks of every row through the SIMD plane kernel, the rest as one
+// more block overlapping the last whole one (as AnyRow); rows shorter than a
+// block through the reference.
 template <SharpenPlaneFn Simd, SharpenRowFn Tail, int Block>
 void AnyPlane(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd, int x0, int x1,
               const SharpenWeights& w) {
-  int whole = x1 > x0 ? (x1 - x0) / Block * Block : 0;
-  if (whole > 0) Simd(src, dst, stride, rowBegin, rowEnd, x0, x0 + whole, w);
-  if (x1 > x0 + whole) RowByRow<Tail>(src, dst, stride, rowBegin, rowEnd, x0 + whole, x1, w);
+  if (x1 - x0 < Block) {
+    if (x1 > x0) RowByRow<Tail>(src, dst, stride, rowBegin, rowEnd, x0, x1, w);
+    return;
+  }
+  const int whole = (x1 - x0) / Block * Block;
+  Simd(src, dst, stride, rowBegin, rowEnd, x0, x0 + whole, w);
+  if (x1 > x0 + whole) Simd(src, dst, stride, rowBegin, rowEnd, x1 - Block, x1, w);
 }
 
 const SharpenKernels kPlain{SharpenRowUYVY_C, SharpenRowPlanar_C, RowByRow<SharpenRowUYVY_C>,

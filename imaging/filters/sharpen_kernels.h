@@ -11,7 +11,9 @@
 // Y rows: the neighbours are two pixels away and a word is 256 * Y;
 //   needs 2 <= x0 and x1 <= width - 2.
 // SIMD functions take whole blocks only (UYVY 8 / 16 pixels, Y rows 16 / 32
-// pixels for SSE2 / AVX2); SharpenKernelsFor() adds the tail once.
+// pixels for SSE2 / AVX2); SharpenKernelsFor() adds the tail once, as one
+// more block overlapping the last whole one, so `out` must not overlap the
+// source rows.
 //
 // The plane kernels compute a run of rows at once, so that the horizontal
 // average avg(left, right) of each source row is formed once and serves the
