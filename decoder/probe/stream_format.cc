@@ -96,7 +96,7 @@ const char* Mpeg4StartCodeName(unsigned code) {
 }
 
 bool IsMpeg4StartCode(unsigned code) { return code <= 0x2F || (code >= 0xB0 && code <= 0xB6); }
-// forbidden_zero_bit clear and a type of the H.264 specification (1 to 23).
+// forbidden_zero_bit clear and a NAL unit type that H.264 defines (1 to 23).
 bool IsH264NalHeader(unsigned header) { return !(header & 0x80) && (header & 0x1F) >= 1 && (header & 0x1F) <= 23; }
 
 bool ProbeStartCodes(const Bytes& b, StreamFormat& out) {
