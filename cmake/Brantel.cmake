@@ -54,6 +54,8 @@ function(brantel_library)
     endif()
   endforeach()
   list(JOIN requires " " requires)
+  # From <prefix>/<libdir>/pkgconfig back up to <prefix>.
+  file(RELATIVE_PATH PC_RELATIVE_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
   set(PC_NAME ${out})
   set(PC_DESCRIPTION "${A_DESCRIPTION}")
   set(PC_REQUIRES "${requires}")
