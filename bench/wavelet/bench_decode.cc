@@ -24,7 +24,7 @@
 #include <vector>
 
 // clang-format off
-#include <jpeglib.h>
+#include "jpeg422.h"
 // clang-format on
 
 #include "engine.h"
@@ -79,57 +79,18 @@ const std::vector<uint8_t>& Stream(int tenthsBpp) {
 
 // ---- libjpeg-turbo ---------------------------------------------------------
 
-struct JpegError {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-};
-void OnJpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+using bench::JpegError;
+using bench::OnJpegError;
 
 // The field as a baseline 4:2:2 JPEG of quality 75 (its own Y, U, V planes).
 const std::vector<uint8_t>& Jpeg() {
   static const std::vector<uint8_t> bytes = [] {
-    const YuvField& f = Field();
-    jpeg_compress_struct c;
-    JpegError err;
-    c.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = OnJpegError;
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    if (setjmp(err.jump)) {
+    std::vector<uint8_t> jpeg = bench::EncodeJpeg422(Field(), 75, false);
+    if (jpeg.empty()) {
       std::fprintf(stderr, "bench_decode: JPEG encoding failed\n");
       std::exit(1);
     }
-    jpeg_create_compress(&c);
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = f.width;
-    c.image_height = f.height;
-    c.input_components = 3;
-    c.in_color_space = JCS_YCbCr;
-    jpeg_set_defaults(&c);
-    jpeg_set_colorspace(&c, JCS_YCbCr);
-    jpeg_set_quality(&c, 75, TRUE);
-    c.raw_data_in = TRUE;
-    c.comp_info[0].h_samp_factor = 2;
-    c.comp_info[0].v_samp_factor = 1;
-    for (int i = 1; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-    jpeg_start_compress(&c, TRUE);
-    const int cw = f.chromaWidth();
-    while (c.next_scanline < c.image_height) {
-      JSAMPROW rows[3][DCTSIZE];
-      for (int r = 0; r < DCTSIZE; ++r) {
-        const int src = std::min<int>(c.next_scanline + r, f.height - 1);
-        rows[0][r] = const_cast<JSAMPROW>(f.y.data() + size_t(src) * f.width);
-        rows[1][r] = const_cast<JSAMPROW>(f.u.data() + size_t(src) * cw);
-        rows[2][r] = const_cast<JSAMPROW>(f.v.data() + size_t(src) * cw);
-      }
-      JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
-      jpeg_write_raw_data(&c, planes, DCTSIZE);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<uint8_t> b(out, out + size);
-    std::free(out);
-    return b;
+    return jpeg;
   }();
   return bytes;
 }

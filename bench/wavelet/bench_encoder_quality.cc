@@ -16,9 +16,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <jpeglib.h>
-}
+#include "jpeg422.h"
 
 #include "engine.h"
 #include "picture_io.h"
@@ -26,6 +24,8 @@ extern "C" {
 namespace {
 
 using brantel::tool::YuvField;
+using bench::JpegError;
+using bench::OnJpegError;
 
 constexpr double kTargetBitsPerPixel = 1.5;
 
@@ -42,60 +42,6 @@ Psnr Compare(const YuvField& f, const std::vector<uint8_t>& y, const std::vector
   for (size_t i = 0; i < f.u.size(); ++i) ec += std::pow(double(u[i]) - f.u[i], 2) + std::pow(double(v[i]) - f.v[i], 2);
   auto db = [](double e, double n) { return e <= 0 ? 99.99 : 10 * std::log10(255.0 * 255.0 * n / e); };
   return {db(ey, double(f.y.size())), db(ey + ec, double(f.y.size() + 2 * f.u.size()))};
-}
-
-struct JpegError {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-};
-
-void OnJpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
-
-// A 4:2:2 baseline JPEG of the field's own Y, U and V planes (raw data in).
-std::vector<uint8_t> EncodeJpeg(const YuvField& f, int quality) {
-  jpeg_compress_struct c;
-  JpegError err;
-  c.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegError;
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_compress(&c);
-    std::free(out);
-    return {};
-  }
-  jpeg_create_compress(&c);
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = f.width;
-  c.image_height = f.height;
-  c.input_components = 3;
-  c.in_color_space = JCS_YCbCr;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, JCS_YCbCr);
-  jpeg_set_quality(&c, quality, TRUE);
-  c.optimize_coding = TRUE;
-  c.raw_data_in = TRUE;
-  c.comp_info[0].h_samp_factor = 2;
-  c.comp_info[0].v_samp_factor = 1;
-  for (int i = 1; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-  jpeg_start_compress(&c, TRUE);
-  const int cw = f.chromaWidth();
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW rows[3][DCTSIZE];
-    for (int r = 0; r < DCTSIZE; ++r) {
-      const int src = std::min<int>(c.next_scanline + r, f.height - 1);
-      rows[0][r] = const_cast<JSAMPROW>(f.y.data() + size_t(src) * f.width);
-      rows[1][r] = const_cast<JSAMPROW>(f.u.data() + size_t(src) * cw);
-      rows[2][r] = const_cast<JSAMPROW>(f.v.data() + size_t(src) * cw);
-    }
-    JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
-    jpeg_write_raw_data(&c, planes, DCTSIZE);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> bytes(out, out + size);
-  std::free(out);
-  return bytes;
 }
 
 Psnr DecodeJpegPsnr(const YuvField& f, const std::vector<uint8_t>& jpeg) {
@@ -183,7 +129,7 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
   std::vector<uint8_t> jpeg;
   int quality = 0;
   for (int q = 1; q <= 100; ++q) {
-    std::vector<uint8_t> trial = EncodeJpeg(field, q);
+    std::vector<uint8_t> trial = bench::EncodeJpeg422(field, q, true);
     if (trial.empty() || trial.size() > budget) break;
     jpeg = std::move(trial);
     quality = q;

@@ -1,0 +1,27 @@
+// libjpeg-turbo as the yardstick of the wavelet benchmarks: a field's own Y, U
+// and V planes as a baseline 4:2:2 JPEG (raw data in), and the error handler
+// that turns a libjpeg failure into a jump back to the caller.
+#pragma once
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "picture_io.h"
+
+namespace bench {
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr c);
+
+// Empty when libjpeg fails. optimize: optimised Huffman tables.
+std::vector<std::uint8_t> EncodeJpeg422(const brantel::tool::YuvField& f, int quality, bool optimize);
+
+}  // namespace bench
