@@ -5,9 +5,8 @@
 // delta state until the line standard changes.
 #pragma once
 
-#include <memory>
-
 #include "panvex/not_planar_decoder.h"
+#include "panvex/strata_inner_decoder.h"
 
 namespace Zephane {
 class CStrataDecoder;
@@ -17,8 +16,7 @@ namespace brantel {
 
 class CGaldricNewDecoder : public CNotPlanarDecoder {
  public:
-  CGaldricNewDecoder() = default;
-  ~CGaldricNewDecoder() override;
+  CGaldricNewDecoder();
 
   // flag: the line standard. With an inner decoder made for the same
   // standard nothing changes (extra is not looked at); otherwise a new inner
@@ -33,12 +31,8 @@ class CGaldricNewDecoder : public CNotPlanarDecoder {
   const GALDRIC_DECODER_EXTRA& extra() const { return extra_; }
 
  private:
-  Zephane::CStrataDecoder* decoder_ = nullptr;
-  bool decoderLineStandard_ = false;
+  StrataInnerDecoder<Zephane::CStrataDecoder> inner_;
   GALDRIC_DECODER_EXTRA extra_{};
-  // Where the inner decoder writes when the caller's buffer is too small for
-  // the largest wavelet image; allocated on first need.
-  std::unique_ptr<unsigned char[]> staging_;
 };
 
 }  // namespace brantel

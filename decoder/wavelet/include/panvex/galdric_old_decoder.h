@@ -5,9 +5,8 @@
 // delta state until the line standard changes.
 #pragma once
 
-#include <memory>
-
 #include "panvex/not_planar_decoder.h"
+#include "panvex/strata_inner_decoder.h"
 
 class CStrataDecoder;
 
@@ -15,8 +14,7 @@ namespace brantel {
 
 class CGaldricOldDecoder : public CNotPlanarDecoder {
  public:
-  CGaldricOldDecoder() = default;
-  ~CGaldricOldDecoder() override;
+  CGaldricOldDecoder();
 
   // flag: the line standard. With an inner decoder made for the same
   // standard nothing changes (extra is not looked at); otherwise a new inner
@@ -31,12 +29,8 @@ class CGaldricOldDecoder : public CNotPlanarDecoder {
   const GALDRIC_DECODER_EXTRA& extra() const { return extra_; }
 
  private:
-  ::CStrataDecoder* decoder_ = nullptr;
-  bool decoderLineStandard_ = false;
+  StrataInnerDecoder<::CStrataDecoder> inner_;
   GALDRIC_DECODER_EXTRA extra_{};
-  // Where the inner decoder writes when the caller's buffer is too small for
-  // the largest wavelet image; allocated on first need.
-  std::unique_ptr<unsigned char[]> staging_;
 };
 
 }  // namespace brantel

@@ -1,0 +1,48 @@
+#include "panvex/strata_inner_decoder.h"
+
+#include <climits>
+#include <cstddef>
+
+#include "wavelet_image_target.h"
+#include "wavelet_libraries.h"
+
+namespace brantel {
+
+template <class Inner>
+StrataInnerDecoder<Inner>::~StrataInnerDecoder() {
+  wavelet::DestroyStrataDecoder(decoder_);
+}
+
+template <class Inner>
+bool StrataInnerDecoder<Inner>::Renew(bool lineStandard) {
+  if (decoder_ && lineStandard == lineStandard_) return false;
+  wavelet::DestroyStrataDecoder(decoder_);
+  decoder_ = nullptr;
+  lineStandard_ = lineStandard;
+  try {
+    decoder_ = make_(360, lineStandard ? 243 : 288, lineStandard);
+  } catch (...) {
+    // The library is missing or the decoder could not be made: there stays
+    // no inner decoder, and every decode fails.
+    return false;
+  }
+  return decoder_ != nullptr;
+}
+
+template <class Inner>
+int StrataInnerDecoder<Inner>::Decode(void* data, long size, void*& out, int& outSize) {
+  if (!decoder_ || size <= 0 || size > INT_MAX) return -1;
+  void* target = wavelet::StrataImageTarget(out, outSize, staging_);
+  if (!target) return -1;
+  int written = 0;
+  if (wavelet::DecodeStrataFrame(decoder_, data, static_cast<int>(size), target, written) != 0) return -1;
+  if (written < 0 || static_cast<std::size_t>(written) > wavelet::kLargestStrataImageBytes) return -1;
+  out = target;
+  outSize = written;
+  return 0;
+}
+
+template class StrataInnerDecoder<Zephane::CStrataDecoder>;
+template class StrataInnerDecoder<::CStrataDecoder>;
+
+}  // namespace brantel
