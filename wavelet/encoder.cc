@@ -23,8 +23,11 @@ constexpr float kLevelUnits = 64.0f;
 constexpr float kBinMiddle = 32.0f;
 
 // Chroma bands get a coarser step than luma (the eye, and the PSNR of luma,
-// care less about chroma detail): in the plain rule by a factor, in the
-// rate-distortion choice by weighing chroma errors less.
+// care less about chroma detail): in the plain rule (each band's step the
+// scale over the square root of its synthesis gain; it probes the synthesis
+// bias, places the rate-distortion search and is the fallback) by a factor,
+// in the rate-distortion choice by weighing chroma errors half (weights 0.5
+// to 1 were measured: 1 loses up to 1 dB of luma on the photographs).
 constexpr double kChromaStepFactor = 1.4;
 constexpr double kChromaWeight = 0.5;
 // Rounding offset of the high bands' quantiser: below one half, the zero bin
@@ -37,8 +40,8 @@ constexpr double kLowBandOffset = 0.5;
 // decode at this scale and lifts each component's low band to cancel it.
 constexpr double kBiasScale = 2.0;
 
-// Quantiser scale (luma step in 8-bit levels) of a quality: 10 at 75 (about
-// 1.5 bits per pixel on photographs), halved every 12.5 steps up, doubled
+// Quantiser scale (luma step in 8-bit levels) of a quality: 10 at 75 (1.2 to
+// 1.8 bits per pixel on the bundled pictures), halved every 12.5 steps up, doubled
 // every 12.5 down; 100 gives 2.5, close to what the engine's 16-bit
 // synthesis can reproduce.
 double QualityScale(int quality) { return 10.0 * std::pow(2.0, (75.0 - quality) / 12.5); }
