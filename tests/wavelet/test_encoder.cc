@@ -683,6 +683,15 @@ TEST(PictureFiles, BundledPhotographEncodesAtTheTarget) {
   ASSERT_TRUE(encoder.Encode(view, AtBitsPerPixel(1.5), &image)) << encoder.error();
   EXPECT_LE(image.stream.size(), 38880u);
   EXPECT_GE(image.stream.size(), 37700u);
+  // The rate-distortion choice reaches 41.68 dB here; the plain rule of one
+  // step per band by its synthesis gain reached 41.34 dB.
+  Field f;
+  f.y = field.y;
+  f.u = field.u;
+  f.v = field.v;
+  const Decode d = DecodeAt(image.stream, 288, 720, 288);
+  ASSERT_TRUE(d.ok);
+  EXPECT_GT(LumaPsnr(f, d), 41.5);
 }
 
 TEST(PictureFiles, FieldsOfEveryKindOfInput) {
