@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "encoder_allocation.h"
 #include "encoder_quantiser.h"
-#include "engine.h"
+#include "encoder_rate.h"
 #include "encoder_stream.h"
+#include "engine.h"
 #include "forward_transform.h"
 
 namespace ondrel {
@@ -21,8 +23,13 @@ constexpr float kLevelUnits = 64.0f;
 constexpr float kBinMiddle = 32.0f;
 
 // Chroma bands get a coarser step than luma (the eye, and the PSNR of luma,
-// care less about chroma detail).
+// care less about chroma detail): in the plain rule (each band's step the
+// scale over the square root of its synthesis gain; it probes the synthesis
+// bias, places the rate-distortion search and is the fallback) by a factor,
+// in the rate-distortion choice by weighing chroma errors half (weights 0.5
+// to 1 were measured: 1 loses up to 1 dB of luma on the photographs).
 constexpr double kChromaStepFactor = 1.4;
+constexpr double kChromaWeight = 0.5;
 // Rounding offset of the high bands' quantiser: below one half, the zero bin
 // is wider than the others, which saves more bits than it costs in error.
 constexpr double kHighBandOffset = 0.45;
@@ -33,8 +40,8 @@ constexpr double kLowBandOffset = 0.5;
 // decode at this scale and lifts each component's low band to cancel it.
 constexpr double kBiasScale = 2.0;
 
-// Quantiser scale (luma step in 8-bit levels) of a quality: 10 at 75 (about
-// 1.5 bits per pixel on photographs), halved every 12.5 steps up, doubled
+// Quantiser scale (luma step in 8-bit levels) of a quality: 10 at 75 (1.2 to
+// 1.8 bits per pixel on the bundled pictures), halved every 12.5 steps up, doubled
 // every 12.5 down; 100 gives 2.5, close to what the engine's 16-bit
 // synthesis can reproduce.
 double QualityScale(int quality) { return 10.0 * std::pow(2.0, (75.0 - quality) / 12.5); }
@@ -43,10 +50,14 @@ double QualityScale(int quality) { return 10.0 * std::pow(2.0, (75.0 - quality) 
 constexpr double kSmallestScale = 1.0 / 16;
 constexpr double kLargestScale = 4096;
 constexpr int kSearchSteps = 28;
+// Steps of the plain rule's search that only places the rate-distortion
+// choice (a sixteenth of an octave is close enough).
+constexpr int kPlacementSteps = 8;
 
 struct Analysed {
   Geometry geometry;
   BandCoefficients bands;
+  std::array<double, kBandCount> gain{};        // synthesis gain of each band
   std::array<double, kBandCount> stepWeight{};  // 1 / sqrt(synthesis gain), chroma factor included
   std::array<double, kBandCount> maxAbs{};
 };
@@ -65,9 +76,9 @@ void Analyse(const EncoderField& field, Analysed& a) {
     }
     AnalyzeComponent(a.geometry, c, picture.data(), w, a.bands);
   }
-  const std::array<double, kBandCount> gains = BandSynthesisGains(a.geometry);
+  a.gain = BandSynthesisGains(a.geometry);
   for (int b = 0; b < kBandCount; ++b) {
-    a.stepWeight[b] = (b % 3 == 0 ? 1.0 : kChromaStepFactor) / std::sqrt(gains[b]);
+    a.stepWeight[b] = (b % 3 == 0 ? 1.0 : kChromaStepFactor) / std::sqrt(a.gain[b]);
     double m = 0;
     for (float c : a.bands[b]) m = std::max(m, static_cast<double>(std::fabs(c)));
     a.maxAbs[b] = m;
@@ -127,6 +138,91 @@ void CancelSynthesisBias(const EncoderField& field, Analysed& a) {
   }
 }
 
+// Bytes of the stream the plain rule makes at a scale, counted without
+// writing it.
+size_t PlainBytesAtScale(const Analysed& a, double scale, std::vector<int16_t>& values) {
+  std::array<uint64_t, kBandCount> bits{};
+  for (int b = 0; b < kBandCount; ++b) {
+    const BandQuantiser bq = ChooseBandQuantiser(b, scale * kLevelUnits * a.stepWeight[b], a.maxAbs[b]);
+    values.resize(a.bands[b].size());
+    QuantiseBand(a.bands[b].data(), a.bands[b].size(), bq, IsLowBand(b) ? kLowBandOffset : kHighBandOffset,
+                 values.data());
+    bits[b] = KeyItemRate(b).bandBits(values.data(), values.size());
+  }
+  return KeyStreamBytes(bits);
+}
+
+// The largest image of the plain rule within target bytes, by bisection on
+// the logarithm of the scale; the coarsest one (targetMet false) when none
+// fits.
+bool PlainForSize(const Analysed& a, double target, EncodedImage& out) {
+  double fine = std::log2(kSmallestScale);
+  double coarse = std::log2(kLargestScale);
+  EncodedImage trial;
+  if (!CodeAtScale(a, kSmallestScale, trial)) return false;
+  if (trial.stream.size() <= target) {
+    out = std::move(trial);
+    return true;
+  }
+  bool haveBest = false;
+  for (int i = 0; i < kSearchSteps; ++i) {
+    const double mid = (fine + coarse) / 2;
+    if (!CodeAtScale(a, std::exp2(mid), trial)) return false;
+    if (trial.stream.size() <= target) {
+      coarse = mid;
+      out = trial;
+      haveBest = true;
+    } else {
+      fine = mid;
+    }
+  }
+  if (!haveBest) {
+    if (!CodeAtScale(a, kLargestScale, out)) return false;
+    out.targetMet = out.stream.size() <= target;
+  }
+  return true;
+}
+
+// The scale of the plain rule whose image comes closest to the target from
+// below (to a sixteenth of an octave): where the rate-distortion choice
+// starts looking.
+double PlacementScale(const Analysed& a, double target) {
+  std::vector<int16_t> values;
+  if (PlainBytesAtScale(a, kSmallestScale, values) <= target) return kSmallestScale;
+  double fine = std::log2(kSmallestScale);
+  double coarse = std::log2(kLargestScale);
+  for (int i = 0; i < kPlacementSteps; ++i) {
+    const double mid = (fine + coarse) / 2;
+    if (PlainBytesAtScale(a, std::exp2(mid), values) <= target)
+      coarse = mid;
+    else
+      fine = mid;
+  }
+  return std::exp2(coarse);
+}
+
+AllocationInput AllocationOf(const Analysed& a) {
+  AllocationInput in;
+  in.geometry = &a.geometry;
+  in.bands = &a.bands;
+  in.gain = a.gain;
+  in.maxAbs = a.maxAbs;
+  for (int b = 0; b < kBandCount; ++b) in.weight[b] = BandComponent(b) == 0 ? 1.0 : kChromaWeight;
+  return in;
+}
+
+// Writes the image of an allocator's choice.
+bool CodeChoice(const Analysed& a, const BandAllocator& allocator, const BandAllocator::Choice& choice,
+                EncodedImage& out) {
+  QuantisedBands quantised;
+  allocator.Quantise(choice, quantised);
+  out.quant = choice.quant;
+  if (!WriteEncoderKeyStream(a.geometry, quantised, out.quant, out.stream).ok) return false;
+  // The plain rule's scale that sits at the same slope.
+  out.scale = std::sqrt(choice.lambda / LambdaOfStep(1.0)) / kLevelUnits;
+  return true;
+}
+
 }  // namespace
 
 bool Encoder::SupportedSize(int width, int height) { return width == 720 && (height == 288 || height == 243); }
@@ -165,51 +261,29 @@ bool Encoder::Encode(const EncoderField& field, const EncoderSettings& settings,
   Analyse(field, a);
   CancelSynthesisBias(field, a);
   *out = EncodedImage{};
+  const char* const kUncodable = "a coefficient is beyond the alphabet's range";
   if (!byTarget) {
-    if (!CodeAtScale(a, QualityScale(settings.quality), *out)) {
-      error_ = "a coefficient is beyond the alphabet's range";
+    const double lambda = LambdaOfStep(QualityScale(settings.quality) * kLevelUnits);
+    const BandAllocator allocator(AllocationOf(a), lambda);
+    if (!CodeChoice(a, allocator, allocator.Choose(lambda), *out)) {
+      error_ = kUncodable;
       return false;
     }
     return true;
   }
 
-  // Bisection on the logarithm of the scale for the largest image that fits.
   const double target = settings.bitsPerPixel * field.width * field.height / 8.0;
-  double fine = std::log2(kSmallestScale);
-  double coarse = std::log2(kLargestScale);
-  EncodedImage best;
-  bool haveBest = false;
-  EncodedImage trial;
-  if (!CodeAtScale(a, kSmallestScale, trial)) {
-    error_ = "a coefficient is beyond the alphabet's range";
+  const double start = PlacementScale(a, target);
+  const BandAllocator allocator(AllocationOf(a), LambdaOfStep(start * kLevelUnits));
+  const BandAllocator::Choice choice = allocator.ChooseForSize(static_cast<size_t>(target));
+  if (choice.bytes <= target && CodeChoice(a, allocator, choice, *out) && out->stream.size() <= target) return true;
+  // The plain rule always finds the largest image it can make within the
+  // target (or its coarsest one).
+  *out = EncodedImage{};
+  if (!PlainForSize(a, target, *out)) {
+    error_ = kUncodable;
     return false;
   }
-  if (trial.stream.size() <= target) {
-    *out = std::move(trial);
-    return true;
-  }
-  for (int i = 0; i < kSearchSteps; ++i) {
-    const double mid = (fine + coarse) / 2;
-    if (!CodeAtScale(a, std::exp2(mid), trial)) {
-      error_ = "a coefficient is beyond the alphabet's range";
-      return false;
-    }
-    if (trial.stream.size() <= target) {
-      coarse = mid;
-      best = trial;
-      haveBest = true;
-    } else {
-      fine = mid;
-    }
-  }
-  if (!haveBest) {
-    if (!CodeAtScale(a, kLargestScale, best)) {
-      error_ = "a coefficient is beyond the alphabet's range";
-      return false;
-    }
-    best.targetMet = best.stream.size() <= target;
-  }
-  *out = std::move(best);
   return true;
 }
 

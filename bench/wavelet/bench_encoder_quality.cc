@@ -6,6 +6,12 @@
 // decoded (the wavelet image by the engine's full decode) and compared with
 // the field: PSNR of luma and of all Y, U and V samples. The timed loop is
 // one rate-controlled wavelet encode.
+//
+// When even quality 100 stays below 1.5 bits per pixel (a picture JPEG codes
+// losslessly, or nearly, in fewer bytes, such as colour bars on block
+// boundaries), the comparison at JPEG's size is printed as usual and the
+// wavelet image at 1.5 bits per pixel is reported beside it, against JPEG's
+// largest file.
 #include <benchmark/benchmark.h>
 
 #include <ondrel/encoder.h>
@@ -151,6 +157,7 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
     }
   }
   const Psnr wl = DecodeWaveletPsnr(field, image.stream);
+  const bool jpegBelowBudget = quality == 100;
   state.counters["jpeg_q"] = quality;
   state.counters["jpeg_bytes"] = double(jpeg.size());
   state.counters["wl_bytes"] = double(image.stream.size());
@@ -163,6 +170,25 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
                " | difference Y %+.2f dB YUV %+.2f dB\n",
                name.c_str(), quality, jpeg.size(), settings.bitsPerPixel, jpegPsnr.luma, jpegPsnr.all,
                image.stream.size(), wl.luma, wl.all, wl.luma - jpegPsnr.luma, wl.all - jpegPsnr.all);
+  if (jpegBelowBudget) {
+    ondrel::EncoderSettings full;
+    full.bitsPerPixel = kTargetBitsPerPixel;
+    ondrel::EncodedImage atBudget;
+    if (!encoder.Encode(View(field), full, &atBudget)) {
+      state.SkipWithError(encoder.error().c_str());
+      return;
+    }
+    const Psnr wlBudget = DecodeWaveletPsnr(field, atBudget.stream);
+    state.counters["wl_budget_bytes"] = double(atBudget.stream.size());
+    state.counters["wl_budget_psnr_y"] = wlBudget.luma;
+    state.counters["wl_budget_psnr_yuv"] = wlBudget.all;
+    std::fprintf(stderr,
+                 "%-11s JPEG cannot reach %.1f bpp: its largest file (q100) is %zu bytes, %.3f bpp, PSNR Y %.2f YUV %.2f"
+                 " | wavelet at %.1f bpp %6zu bytes: PSNR Y %6.2f YUV %6.2f | difference Y %+.2f dB YUV %+.2f dB\n",
+                 name.c_str(), kTargetBitsPerPixel, jpeg.size(), settings.bitsPerPixel, jpegPsnr.luma, jpegPsnr.all,
+                 kTargetBitsPerPixel, atBudget.stream.size(), wlBudget.luma, wlBudget.all, wlBudget.luma - jpegPsnr.luma,
+                 wlBudget.all - jpegPsnr.all);
+  }
 }
 
 const bool registered = [] {

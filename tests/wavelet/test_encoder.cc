@@ -15,7 +15,10 @@
 
 #include "band_items.h"
 #include "code_tables.h"
+#include "encoder_allocation.h"
 #include "encoder_quantiser.h"
+#include "encoder_rate.h"
+#include "encoder_rdo.h"
 #include "encoder_stream.h"
 #include "engine.h"
 #include "forward_transform.h"
@@ -375,6 +378,153 @@ TEST(EncoderStream, RefusesValuesBeyondTheAlphabet) {
 }
 
 // ---------------------------------------------------------------------------
+// Bit counts and rate-distortion choices.
+
+// Bits the band writer puts out for a band (the writer starts word-aligned).
+uint64_t WrittenBits(const BandCoding& coding, const std::vector<int16_t>& values) {
+  std::vector<uint8_t> buffer(values.size() * 8 + 64);
+  BitWriter w(buffer.data(), buffer.size());
+  EXPECT_TRUE(WriteBandItems(w, coding, values.data(), static_cast<int>(values.size()), 1,
+                             static_cast<ptrdiff_t>(values.size())));
+  return static_cast<uint64_t>(w.wordsWritten()) * 32 + static_cast<uint64_t>(w.pendingBits());
+}
+
+struct RateCase {
+  const char* what;
+  int band;          // the key coding of this band
+  size_t count;
+  double density;    // share of nonzero values
+  int largest;       // largest magnitude
+};
+
+class ItemRateCount : public ::testing::TestWithParam<RateCase> {};
+
+// The counted bits are the written bits, whatever the mix of runs (short,
+// escaped, chunked at 4372 or flushed at 65535) and values (direct or
+// escaped).
+TEST_P(ItemRateCount, EqualsTheWriter) {
+  const RateCase c = GetParam();
+  const uint32_t seed = static_cast<uint32_t>(c.band * 7919 + c.count);
+  std::mt19937 rng(seed);
+  std::vector<int16_t> values(c.count, 0);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int16_t& v : values)
+    if (u(rng) < c.density) {
+      const int m = 1 + static_cast<int>(std::pow(u(rng), 3) * c.largest);
+      v = static_cast<int16_t>(rng() % 2 ? m : -m);
+    }
+  EXPECT_EQ(KeyItemRate(c.band).bandBits(values.data(), values.size()),
+            WrittenBits(KeyBandCoding(c.band), values))
+      << c.what << " (seed " << seed << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, ItemRateCount,
+    ::testing::Values(RateCase{"fine luma, dense", 0, 5000, 0.6, 40}, RateCase{"fine luma, escapes", 0, 5000, 0.3, 8736},
+                      RateCase{"fine luma, long runs", 0, 300000, 0.00002, 20},
+                      RateCase{"fine luma, all zero", 0, 103680, 0, 1},
+                      RateCase{"fine chroma", 1, 20000, 0.05, 600}, RateCase{"coarse, dense", 30, 5000, 0.7, 200},
+                      RateCase{"coarse, escapes", 39, 4000, 0.9, 32767},
+                      RateCase{"coarse, chunked runs", 33, 60000, 0.0001, 100}));
+
+TEST(RdoQuantiser, NoLambdaRoundsToNearest) {
+  std::mt19937 rng(17);
+  std::vector<float> c(3000);
+  for (float& x : c) x = static_cast<float>(static_cast<int>(rng() % 4001) - 2000) / 3.0f;
+  for (int band : {3, 30, 39}) {
+    const BandQuantiser bq = ChooseBandQuantiser(band, 7, 700);
+    std::vector<int16_t> rdo(c.size()), plain(c.size());
+    RdoQuantiseBand(band, c.data(), c.size(), bq, KeyItemRate(band), 0, rdo.data());
+    QuantiseBand(c.data(), c.size(), bq, 0.5, plain.data());
+    EXPECT_EQ(rdo, plain) << "band " << band;
+  }
+}
+
+// With a lambda, the choice never costs more (error + lambda * bits) than
+// rounding to nearest, its bits are the written ones, and its error is the
+// error of its values.
+TEST(RdoQuantiser, CostsNoMoreThanRounding) {
+  for (int band : {0, 4, 30, 39}) {
+    std::mt19937 rng(band + 3);
+    std::vector<float> c(20000);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (float& x : c) x = u(rng) < 0.2 ? static_cast<float>((u(rng) - 0.5) * 3000 * std::pow(u(rng), 4)) : 0.0f;
+    const BandQuantiser bq = ChooseBandQuantiser(band, 40, 3000);
+    const ItemRate& rate = KeyItemRate(band);
+    const double lambda = 0.1 * bq.step * bq.step;
+    std::vector<int16_t> rdo(c.size()), plain(c.size());
+    const BandRdoResult r = RdoQuantiseBand(band, c.data(), c.size(), bq, rate, lambda, rdo.data());
+    const BandRdoResult p = RdoQuantiseBand(band, c.data(), c.size(), bq, rate, 0, plain.data());
+    EXPECT_LE(r.squaredError + lambda * r.bits, p.squaredError + lambda * p.bits) << "band " << band;
+    EXPECT_LT(r.bits, p.bits) << "band " << band;
+    EXPECT_EQ(r.bits, WrittenBits(KeyBandCoding(band), rdo)) << "band " << band;
+    double error = 0;
+    for (size_t i = 0; i < c.size(); ++i)
+      error += std::pow(c[i] - DequantisedCoefficient(band, bq.q, rdo[i]), 2);
+    EXPECT_NEAR(r.squaredError, error, 1e-6 * error + 1e-6) << "band " << band;
+  }
+}
+
+// A lone small value in a long run costs two run codes and its own; it goes.
+// A value worth its bits, and a small one beside it whose saving pays for
+// its own code, stay.
+TEST(RdoQuantiser, ZeroesIsolatedSmallValues) {
+  BandQuantiser bq = ChooseBandQuantiser(0, 100, 10000);
+  std::vector<float> c(400, 0.0f);
+  c[100] = 60;     // rounds to 1, alone in 300 zeros
+  c[250] = 5000;   // 50 steps
+  c[251] = 80;     // next to a kept value: no run to join, its error saving pays its 2 bits
+  std::vector<int16_t> out(c.size());
+  RdoQuantiseBand(0, c.data(), c.size(), bq, KeyItemRate(0), 0.1155 * 100 * 100, out.data());
+  EXPECT_EQ(out[100], 0);
+  EXPECT_EQ(out[250], 50);
+  EXPECT_EQ(out[251], 1);
+}
+
+// The allocator's counted size is the written stream's size, a choice for a
+// size fits it, and a larger lambda gives fewer bytes and more error.
+TEST(BandAllocation, CountedSizeIsTheStreamSize) {
+  const Field f = MakeField(288, 5);
+  const Geometry g = ComputeGeometry(720, 288, 0);
+  BandCoefficients bands;
+  const std::array<const std::vector<uint8_t>*, 3> planes{&f.y, &f.u, &f.v};
+  for (int c = 0; c < 3; ++c) {
+    const int w = g.componentWidth(c);
+    std::vector<float> picture(static_cast<size_t>(w) * 288);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = ((*planes[c])[i] - 128) * 64.0f + 32;
+    AnalyzeComponent(g, c, picture.data(), w, bands);
+  }
+  AllocationInput in;
+  in.geometry = &g;
+  in.bands = &bands;
+  in.gain = BandSynthesisGains(g);
+  for (int b = 0; b < kBandCount; ++b) {
+    in.weight[b] = b % 3 == 0 ? 1.0 : 0.5;
+    for (float x : bands[b]) in.maxAbs[b] = std::max(in.maxAbs[b], static_cast<double>(std::fabs(x)));
+  }
+  const double centre = LambdaOfStep(640);
+  const BandAllocator allocator(in, centre);
+  size_t lastBytes = SIZE_MAX;
+  double lastDistortion = -1;
+  for (double factor : {0.1, 0.5, 1.0, 4.0}) {
+    const BandAllocator::Choice choice = allocator.Choose(centre * factor);
+    QuantisedBands q;
+    allocator.Quantise(choice, q);
+    std::vector<uint8_t> stream;
+    ASSERT_TRUE(WriteEncoderKeyStream(g, q, choice.quant, stream).ok);
+    EXPECT_EQ(stream.size(), choice.bytes) << "lambda factor " << factor;
+    EXPECT_LE(choice.bytes, lastBytes) << "lambda factor " << factor;
+    EXPECT_GE(choice.distortion, lastDistortion) << "lambda factor " << factor;
+    lastBytes = choice.bytes;
+    lastDistortion = choice.distortion;
+  }
+  const size_t target = allocator.Choose(centre).bytes + 1000;
+  const BandAllocator::Choice fit = allocator.ChooseForSize(target);
+  EXPECT_LE(fit.bytes, target);
+  EXPECT_GT(fit.bytes, target - 1500);
+}
+
+// ---------------------------------------------------------------------------
 // Rate control and quality.
 
 class RateTarget : public ::testing::TestWithParam<double> {};
@@ -533,6 +683,15 @@ TEST(PictureFiles, BundledPhotographEncodesAtTheTarget) {
   ASSERT_TRUE(encoder.Encode(view, AtBitsPerPixel(1.5), &image)) << encoder.error();
   EXPECT_LE(image.stream.size(), 38880u);
   EXPECT_GE(image.stream.size(), 37700u);
+  // The rate-distortion choice reaches 41.68 dB here; the plain rule of one
+  // step per band by its synthesis gain reached 41.34 dB.
+  Field f;
+  f.y = field.y;
+  f.u = field.u;
+  f.v = field.v;
+  const Decode d = DecodeAt(image.stream, 288, 720, 288);
+  ASSERT_TRUE(d.ok);
+  EXPECT_GT(LumaPsnr(f, d), 41.5);
 }
 
 TEST(PictureFiles, FieldsOfEveryKindOfInput) {

@@ -3,12 +3,13 @@
 // WaveletDecompress decodes at every scale.
 //
 // The field is split by a forward CDF 9/7 analysis into the engine's 42
-// bands, each band is quantised with a step weighted by how much its
-// coefficients weigh in the picture, and the bands are coded with the
-// engine's alphabets (the full-width luma band 0 with the fine alphabet, so
-// full-width decodes keep their detail). The size is set either by a
-// quality (1 to 100) or by a target in bits per pixel, which the encoder
-// meets by searching the quantiser scale.
+// bands and the bands are coded with the engine's alphabets (the full-width
+// luma band 0 with the fine alphabet, so full-width decodes keep their
+// detail). Each band's step and each coefficient's value are chosen by one
+// trade-off of picture error against bits, counted with the real code
+// lengths of the band's table (chroma errors weigh half as much as luma
+// ones). The size is set either by a quality (1 to 100) or by a target in
+// bits per pixel, which the encoder meets by searching that trade-off.
 //
 // Samples are 8-bit with video levels as WaveletDecompress returns them (the
 // byte values of its U Y0 V Y1 output).
@@ -49,7 +50,8 @@ struct EncoderSettings {
 struct EncodedImage {
   std::vector<uint8_t> stream;              // the wavelet image
   std::array<uint16_t, 42> quant{};         // the quantiser of each band
-  double scale = 0;                         // the quantiser scale used (luma step, in 8-bit levels)
+  double scale = 0;                         // luma step, in 8-bit levels, of the trade-off used
+                                            // (as quality's scale: 10 at quality 75)
   bool targetMet = true;                    // false: even the coarsest image exceeds the target
 };
 
