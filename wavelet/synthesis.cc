@@ -3,40 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "synthesis_rows.h"
+
 namespace ondrel {
 
 namespace {
 
-constexpr int E = kSynthesisExtension;
-// Columns of a vertical pass synthesised together: the strip's input is
-// copied to scratch first, so the output may go straight back into the plane.
+// Columns of a vertical pass synthesised together: 64 columns of a field's
+// 288 rows are 36 KB.
 constexpr int kColumnStrip = 64;
 
-inline int16_t MulWrap(int16_t x, int m) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(x) * m));
-}
-
-// Fills the extension positions X[-4..-1] and X[n..n+3] of a sequence whose
-// positions are `step` values apart by mirroring about the first and last
-// samples; x points at X[-4]; `count` values per position.
-void ExtendSymmetric(int16_t* x, int n, ptrdiff_t step, int count) {
-  int16_t* X = x + E * step;
-  for (int k = 1; k <= E; ++k) {
-    std::memcpy(X + (-k) * step, X + MirrorIndex(-k, n) * step, count * sizeof(int16_t));
-    std::memcpy(X + (n - 1 + k) * step, X + MirrorIndex(n - 1 + k, n) * step, count * sizeof(int16_t));
-  }
-}
-
-// The same for one row; X points at X[0].
-inline void ExtendRow(int16_t* X, int n) {
-  if (n >= E + 1) {
-    for (int k = 1; k <= E; ++k) {
-      X[-k] = X[k];
-      X[n - 1 + k] = X[n - 1 - k];
-    }
-  } else {
-    ExtendSymmetric(X - E, n, 1, 1);
-  }
+// Copies `lanes` samples of one strip row; whole strips take the fixed-size
+// copy the compiler inlines.
+inline void CopyStripRow(int16_t* dst, const int16_t* src, int lanes) {
+  if (lanes == kColumnStrip)
+    std::memcpy(dst, src, kColumnStrip * sizeof(int16_t));
+  else
+    std::memcpy(dst, src, static_cast<size_t>(lanes) * sizeof(int16_t));
 }
 
 }  // namespace
@@ -53,8 +36,12 @@ void DequantiseLowBand(int16_t* plane, ptrdiff_t stride, int width, int height, 
 }
 
 size_t SynthesisScratchBytes(int maxLength) {
-  const size_t n = static_cast<size_t>(std::max(maxLength, 0));
-  return sizeof(int16_t) * kColumnStrip * (n + 2 * E);
+  const size_t n = static_cast<size_t>(std::max(maxLength, 1));
+  // Columns: the row pointers, a zero row and a strip of both bands, each
+  // aligned. Rows need less: their two extended bands.
+  const size_t columns = MirroredRows::Bytes(static_cast<int>(n)) + sizeof(int16_t) * kColumnStrip * (n + 1) +
+                         2 * kScratchAlign;
+  return std::max(columns, ExtendedRow::Bytes(static_cast<int>(n)));
 }
 
 int LongestSynthesis(const Geometry& geometry, bool lineDoubling) {
@@ -65,18 +52,12 @@ void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high,
                     int16_t* dst, ptrdiff_t stride, int rows, int16_t* scratch, const SynthesisKernels& kernels) {
   const int n = nLow + nHigh;
   if (n <= 0 || rows <= 0) return;
-  int16_t* X = scratch + E;
-  const int pairs = std::min(nLow, nHigh);
+  ExtendedRow row(n, scratch);
   for (int r = 0; r < rows; ++r) {
-    const int16_t* lo = low + r * stride;
-    const int16_t* hi = high + r * stride;
     // The whole row is read into scratch before its output is written, so
     // dst may be the row's own low and high samples.
-    kernels.interleave(lo, mLow, hi, mHigh, pairs, X);
-    for (int j = pairs; j < nLow && 2 * j < n; ++j) X[2 * j] = MulWrap(lo[j], mLow);
-    for (int j = pairs; j < nHigh && 2 * j + 1 < n; ++j) X[2 * j + 1] = MulWrap(hi[j], mHigh);
-    ExtendRow(X, n);
-    kernels.row(scratch, n, dst + r * stride);
+    row.Load(low + r * stride, mLow, high + r * stride, mHigh, kernels);
+    kernels.row(row.low(), row.high(), n, dst + r * stride);
   }
 }
 
@@ -85,25 +66,30 @@ void SynthesizeColumns(const int16_t* low, int nLow, const int16_t* high, int nH
   const int n = nLow + nHigh;
   if (n <= 0 || columns <= 0) return;
   constexpr int S = kColumnStrip;
-  int16_t* X = scratch + E * S;
+  const int pairs = SynthesisPairs(n);
+  const int highs = n / 2;
+  // Scratch: the row pointers, a zero row for a missing high band, then the
+  // strip: the low rows followed by the high rows, S samples each.
+  ScratchCursor cursor(scratch);
+  MirroredRows rows(n, cursor);
+  int16_t* zero = cursor.Take<int16_t>(S);
+  int16_t* strip = cursor.Take<int16_t>(static_cast<size_t>(S) * (high ? n : pairs));
+  std::memset(zero, 0, S * sizeof(int16_t));
+  if (high)
+    rows.Map(strip, S, strip + static_cast<ptrdiff_t>(pairs) * S, S);
+  else
+    rows.Map(strip, S, zero, 0);
   for (int c0 = 0; c0 < columns; c0 += S) {
     const int lanes = std::min(S, columns - c0);
-    const size_t bytes = lanes * sizeof(int16_t);
-    for (int j = 0; j < nLow && 2 * j < n; ++j) std::memcpy(X + (2 * j) * S, low + j * stride + c0, bytes);
-    for (int j = 0; j < nHigh && 2 * j + 1 < n; ++j) {
-      if (high != nullptr)
-        std::memcpy(X + (2 * j + 1) * S, high + j * stride + c0, bytes);
-      else
-        std::memset(X + (2 * j + 1) * S, 0, bytes);
-    }
-    ExtendSymmetric(scratch, n, S, lanes);
-    kernels.columns(scratch, S, n, lanes, dst + c0, stride);
+    for (int j = 0; j < pairs; ++j) CopyStripRow(strip + j * S, low + j * stride + c0, lanes);
+    if (high)
+      for (int j = 0; j < highs; ++j) CopyStripRow(strip + (pairs + j) * S, high + j * stride + c0, lanes);
+    kernels.columns(rows.low(), rows.high(), n, lanes, dst + c0, stride);
   }
 }
 
-void InverseTransformComponent(const Geometry& geometry, int component, int16_t* plane, const uint16_t* quant,
-                               bool lineDoubling, int16_t* scratch, const SynthesisKernels& kernels,
-                               int* outWidth, int* outHeight) {
+void SynthesizeLevels(const Geometry& geometry, int component, int16_t* plane, const uint16_t* quant,
+                      int16_t* scratch, const SynthesisKernels& kernels, int* width, int* height) {
   const ptrdiff_t stride = geometry.planeWidth[component];
   const auto& bands = geometry.bands;
   const Band& lowBand = bands[component + 39];
@@ -132,12 +118,23 @@ void InverseTransformComponent(const Geometry& geometry, int component, int16_t*
       cw = ow;
       ch += ver.height;
     }
-    if (geometry.scale == 0) {
-      const Band& b0 = bands[component];
-      SynthesizeRows(plane, 1, cw, plane + b0.x, HighBandMultiplier(quant[component]), b0.width, plane, stride, ch,
-                     scratch, kernels);
-      cw += b0.width;
-    }
+  }
+  *width = cw;
+  *height = ch;
+}
+
+void InverseTransformComponent(const Geometry& geometry, int component, int16_t* plane, const uint16_t* quant,
+                               bool lineDoubling, int16_t* scratch, const SynthesisKernels& kernels,
+                               int* outWidth, int* outHeight) {
+  const ptrdiff_t stride = geometry.planeWidth[component];
+  int cw = 0;
+  int ch = 0;
+  SynthesizeLevels(geometry, component, plane, quant, scratch, kernels, &cw, &ch);
+  if (geometry.bands[component + 39].present && geometry.scale == 0) {
+    const Band& b0 = geometry.bands[component];
+    SynthesizeRows(plane, 1, cw, plane + b0.x, HighBandMultiplier(quant[component]), b0.width, plane, stride, ch,
+                   scratch, kernels);
+    cw += b0.width;
   }
   if (lineDoubling && ch > 0) {
     SynthesizeColumns(plane, ch, nullptr, ch, plane, stride, cw, scratch, kernels);
