@@ -13,13 +13,20 @@ namespace {
 // 288 rows are 36 KB.
 constexpr int kColumnStrip = 64;
 
-// Copies `lanes` samples of one strip row; whole strips take the fixed-size
-// copy the compiler inlines.
+// Copies `lanes` samples of one strip row in fixed-size pieces the compiler
+// turns into vector moves (a variable-length copy costs a library call or a
+// string instruction per row); the last piece may overlap the one before.
 inline void CopyStripRow(int16_t* dst, const int16_t* src, int lanes) {
-  if (lanes == kColumnStrip)
+  constexpr int kPiece = 8;
+  if (lanes == kColumnStrip) {
     std::memcpy(dst, src, kColumnStrip * sizeof(int16_t));
-  else
-    std::memcpy(dst, src, static_cast<size_t>(lanes) * sizeof(int16_t));
+  } else if (lanes >= kPiece) {
+    int i = 0;
+    for (; i + kPiece <= lanes; i += kPiece) std::memcpy(dst + i, src + i, kPiece * sizeof(int16_t));
+    if (i < lanes) std::memcpy(dst + lanes - kPiece, src + lanes - kPiece, kPiece * sizeof(int16_t));
+  } else {
+    for (int i = 0; i < lanes; ++i) dst[i] = src[i];
+  }
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ size_t SynthesisScratchBytes(int maxLength) {
   // aligned. Rows need less: their two extended bands.
   const size_t columns = MirroredRows::Bytes(static_cast<int>(n)) + sizeof(int16_t) * kColumnStrip * (n + 1) +
                          2 * kScratchAlign;
-  return std::max(columns, ExtendedRow::Bytes(static_cast<int>(n)));
+  return std::max(columns, 2 * ExtendedRow::Bytes(static_cast<int>(n)));
 }
 
 int LongestSynthesis(const Geometry& geometry, bool lineDoubling) {
@@ -52,12 +59,19 @@ void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high,
                     int16_t* dst, ptrdiff_t stride, int rows, int16_t* scratch, const SynthesisKernels& kernels) {
   const int n = nLow + nHigh;
   if (n <= 0 || rows <= 0) return;
-  ExtendedRow row(n, scratch);
+  // Two rows in turn: the next row is copied out before the current one is
+  // synthesised, so the kernel never reads a copy whose stores are still in
+  // flight. Each row is read before its output is written, so dst may be
+  // the rows' own low and high samples.
+  ExtendedRow rowA(n, scratch);
+  ExtendedRow rowB(n, reinterpret_cast<uint8_t*>(scratch) + ExtendedRow::Bytes(n));
+  ExtendedRow* current = &rowA;
+  ExtendedRow* next = &rowB;
+  current->Load(low, mLow, high, mHigh, kernels);
   for (int r = 0; r < rows; ++r) {
-    // The whole row is read into scratch before its output is written, so
-    // dst may be the row's own low and high samples.
-    row.Load(low + r * stride, mLow, high + r * stride, mHigh, kernels);
-    kernels.row(row.low(), row.high(), n, dst + r * stride);
+    if (r + 1 < rows) next->Load(low + (r + 1) * stride, mLow, high + (r + 1) * stride, mHigh, kernels);
+    kernels.row(current->low(), current->high(), n, dst + r * stride);
+    std::swap(current, next);
   }
 }
 

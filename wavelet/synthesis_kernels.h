@@ -59,15 +59,16 @@ void Synth97Interleaved_C(const int16_t* x, int n, int16_t* y);
 // x: (n + 8) * 4 values (X[-4] first), y: n * 4 values; n >= 1.
 void Synth97Lanes4_C(const int16_t* x, int n, int16_t* y);
 
-// One sequence of n >= 1 outputs. low points at L[0] and low[-2 ..
-// SynthesisPairs(n) + 2] must hold the mirrored low samples; high likewise
-// for H (high[-2 .. SynthesisPairs(n) + 2]). Writes exactly y[0 .. n).
+// One sequence of n >= 1 outputs. low points at L[0] and low[-1 ..
+// SynthesisPairs(n) + 1] must hold the low samples, mirrored beyond the
+// band; high likewise for H, over high[-2 .. SynthesisPairs(n) + 1].
+// Writes exactly y[0 .. n).
 using Synth97RowFn = void (*)(const int16_t* low, const int16_t* high, int n, int16_t* y);
 
 // `lanes` sequences of `rows` outputs each, starting at an even position:
-// low[k] is the row holding L[k] (k = -2 .. SynthesisPairs(rows) + 2, rows
-// mirrored by the caller), high[k] the row holding H[k], each read at
-// [0, lanes). Output row i goes to y + i * yStride, exactly lanes values.
+// low[k] is the row holding L[k] (k = -1 .. SynthesisPairs(rows) + 1, rows
+// mirrored by the caller), high[k] the row holding H[k] (k = -2 ..
+// SynthesisPairs(rows) + 1), each read at [0, lanes). Output row i goes to y + i * yStride, exactly lanes values.
 // The output must not overlap any input row.
 using Synth97ColumnsFn = void (*)(const int16_t* const* low, const int16_t* const* high, int rows, int lanes,
                                   int16_t* y, ptrdiff_t yStride);

@@ -17,7 +17,7 @@ constexpr int kRowSlack = 32;
 // The pieces of the scratch area, carved in one order for sizing and use.
 struct PictureScratch {
   int16_t* transform = nullptr;          // the passes of SynthesizeLevels and SynthesizeRows
-  void* extendedRow[2] = {};             // level-0 rows of luma, then of chroma
+  void* extendedRow[3][2] = {};          // level-0 bands of two rows per component
   int16_t* rows[3][2] = {};              // two output rows per component
   int16_t* zero = nullptr;               // a zero row as wide as the field
   void* rowPointers[3] = {};             // mirrored field rows of each component (line doubling)
@@ -26,7 +26,8 @@ struct PictureScratch {
   PictureScratch(const Geometry& g, bool lineDoubling, void* base) {
     ScratchCursor cursor(base);
     transform = cursor.Take<int16_t>(SynthesisScratchBytes(LongestSynthesis(g, lineDoubling)) / sizeof(int16_t));
-    for (int i = 0; i < 2; ++i) extendedRow[i] = cursor.Take<uint8_t>(ExtendedRow::Bytes(g.componentWidth(i)));
+    for (int c = 0; c < 3; ++c)
+      for (void*& row : extendedRow[c]) row = cursor.Take<uint8_t>(ExtendedRow::Bytes(g.componentWidth(c)));
     for (int c = 0; c < 3; ++c)
       for (int16_t*& row : rows[c]) row = cursor.Take<int16_t>(g.componentWidth(c) + kRowSlack);
     zero = cursor.Take<int16_t>(g.width + kRowSlack);
@@ -72,21 +73,32 @@ void SynthesizePicture(const Geometry& geometry, int16_t* const planes[3], const
     return;
   }
 
-  if (!request.lineDoubling) {
-    ExtendedRow luma(width[0] + (level0 ? geometry.bands[0].width : 0), s.extendedRow[0]);
-    ExtendedRow chroma(width[1] + (level0 ? geometry.bands[1].width : 0), s.extendedRow[1]);
+  if (!request.lineDoubling && !level0) {
     for (int r = 0; r < request.rows; ++r) {
+      for (int c = 0; c < components; ++c) yuv[c] = planes[c] + r * stride(c);
+      PackRow(request, r, yuv, output);
+    }
+    return;
+  }
+
+  if (!request.lineDoubling) {
+    // Level 0 one field row at a time: each row's low part with band 0 into
+    // a row buffer, then packed. As in SynthesizeRows, the bands of the next
+    // row are copied out before the current row is synthesised.
+    std::optional<ExtendedRow> bands[3][2];
+    for (int c = 0; c < components; ++c)
+      for (int i = 0; i < 2; ++i) bands[c][i].emplace(width[c] + geometry.bands[c].width, s.extendedRow[c][i]);
+    auto load = [&](int c, int r) {
+      const int16_t* row = planes[c] + r * stride(c);
+      bands[c][r & 1]->Load(row, 1, row + geometry.bands[c].x, multiplier(c), synthesis);
+    };
+    for (int c = 0; c < components; ++c) load(c, 0);
+    for (int r = 0; r < request.rows; ++r) {
+      if (r + 1 < request.rows)
+        for (int c = 0; c < components; ++c) load(c, r + 1);
       for (int c = 0; c < components; ++c) {
-        const int16_t* row = planes[c] + r * stride(c);
-        if (!level0) {
-          yuv[c] = row;
-          continue;
-        }
-        // Level 0: the row's low part with band 0, into a row buffer.
-        ExtendedRow& bands = c == 0 ? luma : chroma;
-        const Band& b0 = geometry.bands[c];
-        bands.Load(row, 1, row + b0.x, multiplier(c), synthesis);
-        synthesis.row(bands.low(), bands.high(), width[c] + b0.width, s.rows[c][0]);
+        const ExtendedRow& row = *bands[c][r & 1];
+        synthesis.row(row.low(), row.high(), width[c] + geometry.bands[c].width, s.rows[c][0]);
         yuv[c] = s.rows[c][0];
       }
       PackRow(request, r, yuv, output);

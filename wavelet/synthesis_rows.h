@@ -14,7 +14,8 @@ namespace ondrel {
 
 // Alignment of the pieces taken from scratch.
 inline constexpr size_t kScratchAlign = 64;
-// Band positions kept beyond each end (the kernels read two).
+// Band positions kept beyond each end: the kernels read low[-1 .. pairs +
+// 1] and high[-2 .. pairs + 1]; row pointers keep a few more.
 inline constexpr int kBandEdge = kSynthesisExtension;
 
 // Hands out aligned pieces of a scratch area, one after another.
@@ -54,12 +55,11 @@ class ExtendedRow {
       const int p = MirroredPosition(position, n_);
       return static_cast<int>(((p & 1) ? high_ : low_) + p / 2 - buffer_);
     };
-    for (int k = 1; k <= kBandEdge; ++k) {
-      Add(low_ - k, source(-2 * k));
-      Add(high_ - k, source(-2 * k + 1));
-    }
-    for (int j = pairs_; j < pairs_ + kBandEdge; ++j) Add(low_ + j, source(2 * j));
-    for (int j = highs_; j < pairs_ + kBandEdge; ++j) Add(high_ + j, source(2 * j + 1));
+    Add(low_ - 1, source(-2));
+    Add(high_ - 2, source(-3));
+    Add(high_ - 1, source(-1));
+    for (int j = pairs_; j <= pairs_ + 1; ++j) Add(low_ + j, source(2 * j));
+    for (int j = highs_; j <= pairs_ + 1; ++j) Add(high_ + j, source(2 * j + 1));
   }
 
   // Copies the bands of one row, multiplying each by its multiplier.
@@ -92,8 +92,8 @@ class ExtendedRow {
   int16_t* low_ = nullptr;
   int16_t* high_ = nullptr;
   int edges_ = 0;
-  int to_[4 * kBandEdge + 1] = {};
-  int from_[4 * kBandEdge + 1] = {};
+  int to_[8] = {};
+  int from_[8] = {};
 };
 
 // The row pointers of a vertical sequence of n outputs for

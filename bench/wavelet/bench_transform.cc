@@ -121,6 +121,46 @@ void BM_DecodeStages(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeStages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The kernels alone on data in the first-level cache: a 720-sample row, and
+// 720 columns of a 288-row sequence (64 columns at a time, as the vertical
+// passes run them). Counter: nanoseconds per output sample. Arg: 0 plain,
+// 1 SSE2, 2 AVX2.
+SynthesisKernels KernelsOf(int64_t isa) {
+  const winapi::CpuFeatures native = winapi::DetectCpuFeatures();
+  return ChooseSynthesisKernels(winapi::MaskCpuFeatures(native, isa == 0 ? "plain" : isa == 1 ? "sse2" : "avx2"));
+}
+
+void BM_Synth97Row(benchmark::State& state) {
+  const SynthesisKernels k = KernelsOf(state.range(0));
+  const int n = 720;
+  std::vector<int16_t> low(n / 2 + 16, 300), high(n / 2 + 16, -20), out(n);
+  for (auto _ : state) {
+    k.row(low.data() + 8, high.data() + 8, n, out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(static_cast<double>(n) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Synth97Row)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_Synth97Columns(benchmark::State& state) {
+  const SynthesisKernels k = KernelsOf(state.range(0));
+  const int rows = 288, lanes = 64;
+  std::vector<int16_t> strip(lanes * (rows + 16), 50), out(lanes * rows);
+  std::vector<const int16_t*> low(rows / 2 + 8), high(rows / 2 + 8);
+  for (int i = 0; i < rows / 2 + 8; ++i) {
+    low[i] = strip.data() + lanes * std::clamp(i - 4, 0, rows / 2 - 1);
+    high[i] = strip.data() + lanes * (rows / 2 + std::clamp(i - 4, 0, rows / 2 - 1));
+  }
+  for (auto _ : state) {
+    k.columns(low.data() + 4, high.data() + 4, rows, lanes, out.data(), lanes);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(rows) * lanes * state.iterations(),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Synth97Columns)->Arg(0)->Arg(1)->Arg(2);
+
 // 0: plain kernels, 1: the kernels this processor gets.
 void BM_InverseTransformLuma(benchmark::State& state) {
   const Geometry g = ComputeGeometry(720, 288, 0);

@@ -305,7 +305,9 @@ TEST(SynthesisKernels, BandFormMatchesTheInterleavedDefinition) {
       std::vector<int16_t> expected(n);
       Synth97Interleaved_C(Interleaved(rowLow, rowHigh, n).data(), n, expected.data());
 
+      // Scratch starts as junk: nothing may be read from it before written.
       std::vector<int16_t> scratch(SynthesisScratchBytes(n) / 2);
+      for (int16_t& v : scratch) v = EdgeSample(rng);
       std::vector<int16_t> rowOut(n + 1, 0x5A5A);
       SynthesizeRows(rowLow.data(), 1, nLow, rowHigh.data(), 1, nHigh, rowOut.data(), 0, 1, scratch.data(), kernels);
       EXPECT_EQ(rowOut[n], 0x5A5A) << "row written past its end";
