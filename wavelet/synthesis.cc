@@ -55,14 +55,16 @@ int LongestSynthesis(const Geometry& geometry, bool lineDoubling) {
   return std::max(geometry.width, lineDoubling ? 2 * geometry.height : geometry.height);
 }
 
-void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high, int mHigh, int nHigh,
-                    int16_t* dst, ptrdiff_t stride, int rows, int16_t* scratch, const SynthesisKernels& kernels) {
-  const int n = nLow + nHigh;
+namespace {
+
+// Rows of n outputs from bands read with one stride, written with another.
+// Two rows in turn: the next row is copied out before the current one is
+// synthesised, so the kernel never reads a copy whose stores are still in
+// flight. Each row is read before its output is written, so dst may be the
+// rows' own low and high samples.
+void HorizontalPass(const int16_t* low, int mLow, const int16_t* high, int mHigh, ptrdiff_t stride, int n,
+                    int16_t* dst, ptrdiff_t dstStride, int rows, int16_t* scratch, const SynthesisKernels& kernels) {
   if (n <= 0 || rows <= 0) return;
-  // Two rows in turn: the next row is copied out before the current one is
-  // synthesised, so the kernel never reads a copy whose stores are still in
-  // flight. Each row is read before its output is written, so dst may be
-  // the rows' own low and high samples.
   ExtendedRow rowA(n, scratch);
   ExtendedRow rowB(n, reinterpret_cast<uint8_t*>(scratch) + ExtendedRow::Bytes(n));
   ExtendedRow* current = &rowA;
@@ -70,9 +72,40 @@ void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high,
   current->Load(low, mLow, high, mHigh, kernels);
   for (int r = 0; r < rows; ++r) {
     if (r + 1 < rows) next->Load(low + (r + 1) * stride, mLow, high + (r + 1) * stride, mHigh, kernels);
-    kernels.row(current->low(), current->high(), n, dst + r * stride);
+    kernels.row(current->low(), current->high(), n, dst + r * dstStride);
     std::swap(current, next);
   }
+}
+
+// Columns of the level buffer synthesised together: a strip's rows in the
+// buffer and in the plane stay in the first level cache while the kernel
+// walks down them.
+constexpr int kLevelStrip = 32;
+
+// Row stride of a level's rows in the level buffer.
+constexpr ptrdiff_t LevelBufferStride(int width) { return (width + 15) & ~15; }
+
+}  // namespace
+
+void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high, int mHigh, int nHigh,
+                    int16_t* dst, ptrdiff_t stride, int rows, int16_t* scratch, const SynthesisKernels& kernels) {
+  HorizontalPass(low, mLow, high, mHigh, stride, nLow + nHigh, dst, stride, rows, scratch, kernels);
+}
+
+size_t LevelBufferSamples(const Geometry& geometry) {
+  size_t most = 0;
+  for (int c = 0; c < 3; ++c) {
+    const Band& lowBand = geometry.bands[c + 39];
+    if (!lowBand.present) continue;
+    int cw = lowBand.width;
+    int ch = lowBand.height;
+    for (int level = 4; level >= std::max(geometry.scale, 1); --level) {
+      cw += geometry.bands[c + 3 * (3 * level - 1)].width;
+      ch += geometry.bands[c + 3 * (3 * level)].height;
+      most = std::max(most, static_cast<size_t>(ch) * LevelBufferStride(cw));
+    }
+  }
+  return most;
 }
 
 void SynthesizeColumns(const int16_t* low, int nLow, const int16_t* high, int nHigh, int16_t* dst,
@@ -103,7 +136,8 @@ void SynthesizeColumns(const int16_t* low, int nLow, const int16_t* high, int nH
 }
 
 void SynthesizeLevels(const Geometry& geometry, int component, int16_t* plane, const uint16_t* quant,
-                      int16_t* scratch, const SynthesisKernels& kernels, int* width, int* height) {
+                      int16_t* scratch, const SynthesisKernels& kernels, int* width, int* height,
+                      int16_t* levelBuffer) {
   const ptrdiff_t stride = geometry.planeWidth[component];
   const auto& bands = geometry.bands;
   const Band& lowBand = bands[component + 39];
@@ -121,16 +155,34 @@ void SynthesizeLevels(const Geometry& geometry, int component, int16_t* plane, c
       const Band& ver = bands[verIndex];
       const Band& hh = bands[hhIndex];
       int16_t* bottom = plane + ver.y * stride;
-      // Top half: the current low part with the horizontally high band.
-      SynthesizeRows(plane, 1, cw, plane + hor.x, HighBandMultiplier(quant[horIndex]), hor.width, plane, stride, ch,
-                     scratch, kernels);
-      // Bottom half: the vertically high band with the high-high band.
-      SynthesizeRows(bottom, HighBandMultiplier(quant[verIndex]), ver.width, bottom + hh.x,
-                     HighBandMultiplier(quant[hhIndex]), hh.width, bottom, stride, ver.height, scratch, kernels);
       const int ow = cw + hor.width;
-      SynthesizeColumns(plane, ch, bottom, ver.height, plane, stride, ow, scratch, kernels);
+      const int oh = ch + ver.height;
+      const int mHor = HighBandMultiplier(quant[horIndex]);
+      const int mVer = HighBandMultiplier(quant[verIndex]);
+      const int mHh = HighBandMultiplier(quant[hhIndex]);
+      if (levelBuffer) {
+        // Both halves' rows into the level buffer, then the columns from
+        // there straight back into the plane.
+        const ptrdiff_t t = LevelBufferStride(ow);
+        int16_t* rowsBottom = levelBuffer + ch * t;
+        HorizontalPass(plane, 1, plane + hor.x, mHor, stride, ow, levelBuffer, t, ch, scratch, kernels);
+        HorizontalPass(bottom, mVer, bottom + hh.x, mHh, stride, ow, rowsBottom, t, ver.height, scratch, kernels);
+        ScratchCursor cursor(scratch);
+        MirroredRows columns(oh, cursor);
+        for (int c0 = 0; c0 < ow; c0 += kLevelStrip) {
+          columns.Map(levelBuffer + c0, t, rowsBottom + c0, t);
+          kernels.columns(columns.low(), columns.high(), oh, std::min(kLevelStrip, ow - c0), plane + c0, stride);
+        }
+      } else {
+        // Top half: the current low part with the horizontally high band;
+        // bottom half: the vertically high band with the high-high band;
+        // both in place, then the columns.
+        HorizontalPass(plane, 1, plane + hor.x, mHor, stride, ow, plane, stride, ch, scratch, kernels);
+        HorizontalPass(bottom, mVer, bottom + hh.x, mHh, stride, ow, bottom, stride, ver.height, scratch, kernels);
+        SynthesizeColumns(plane, ch, bottom, ver.height, plane, stride, ow, scratch, kernels);
+      }
       cw = ow;
-      ch += ver.height;
+      ch = oh;
     }
   }
   *width = cw;

@@ -10,10 +10,11 @@
 //
 // Horizontal passes copy each row's two bands (the high one multiplied) into
 // scratch with their mirrored ends, then synthesise from there, so a row may
-// be written over its own input. Vertical passes copy a strip of up to 64
-// columns of both bands into scratch (a strip of a field stays in the first
-// level cache) and synthesise the strip's columns back into the plane; the
-// mirrored rows at both ends are pointers to the copied ones.
+// be written over its own input. Vertical passes in place copy a strip of up
+// to 64 columns of both bands into scratch (a strip of a field stays in the
+// first level cache) and synthesise the strip's columns back into the plane;
+// the mirrored rows at both ends are pointers to the copied ones. Given a
+// buffer for a whole level, the rows go there and the columns need no copy.
 #pragma once
 
 #include <cstddef>
@@ -57,8 +58,15 @@ void SynthesizeColumns(const int16_t* low, int nLow, const int16_t* high, int nH
 // down to max(scale, 1) in its Mallat plane: what remains is the low part
 // of level 0 (the whole picture when scale > 0), of size width x height
 // (both 0 when the low band is not decoded at this scale).
+//
+// With a level buffer (LevelBufferSamples() samples), each level's rows go
+// there and its columns come from there back into the plane, with no
+// column strips to copy; without one, the passes run in the plane.
 void SynthesizeLevels(const Geometry& geometry, int component, int16_t* plane, const uint16_t* quant,
-                      int16_t* scratch, const SynthesisKernels& kernels, int* width, int* height);
+                      int16_t* scratch, const SynthesisKernels& kernels, int* width, int* height,
+                      int16_t* levelBuffer = nullptr);
+// Samples of the level buffer for any component of the geometry.
+size_t LevelBufferSamples(const Geometry& geometry);
 
 // Dequantises and synthesises component c of the geometry in its Mallat
 // plane (stride Wp_c) from the quantisers of the 42 bands. With

@@ -17,6 +17,7 @@ constexpr int kRowSlack = 32;
 // The pieces of the scratch area, carved in one order for sizing and use.
 struct PictureScratch {
   int16_t* transform = nullptr;          // the passes of SynthesizeLevels and SynthesizeRows
+  int16_t* levels = nullptr;             // the level buffer of SynthesizeLevels
   void* extendedRow[3][2] = {};          // level-0 bands of two rows per component
   int16_t* rows[3][2] = {};              // two output rows per component
   int16_t* zero = nullptr;               // a zero row as wide as the field
@@ -26,6 +27,7 @@ struct PictureScratch {
   PictureScratch(const Geometry& g, bool lineDoubling, void* base) {
     ScratchCursor cursor(base);
     transform = cursor.Take<int16_t>(SynthesisScratchBytes(LongestSynthesis(g, lineDoubling)) / sizeof(int16_t));
+    levels = cursor.Take<int16_t>(LevelBufferSamples(g));
     for (int c = 0; c < 3; ++c)
       for (void*& row : extendedRow[c]) row = cursor.Take<uint8_t>(ExtendedRow::Bytes(g.componentWidth(c)));
     for (int c = 0; c < 3; ++c)
@@ -59,7 +61,7 @@ void SynthesizePicture(const Geometry& geometry, int16_t* const planes[3], const
   int width[3] = {};
   int height[3] = {};
   for (int c = 0; c < components; ++c)
-    SynthesizeLevels(geometry, c, planes[c], quant, s.transform, synthesis, &width[c], &height[c]);
+    SynthesizeLevels(geometry, c, planes[c], quant, s.transform, synthesis, &width[c], &height[c], s.levels);
   // Every component has its low band at the same level: either all of them
   // were synthesised or none (a scale beyond the low band: all zero).
   const bool synthesised = geometry.bands[39].present;

@@ -86,6 +86,7 @@ void BM_DecodeStages(benchmark::State& state) {
     return s;
   };
   int16_t* scratch = reinterpret_cast<int16_t*>(base + g.workAreaBytes);
+  std::vector<int16_t> levelBuffer(LevelBufferSamples(g));
   for (auto _ : state) {
     double t = now();
     ClearBandRows(g, base, 3);
@@ -95,7 +96,8 @@ void BM_DecodeStages(benchmark::State& state) {
     ReadKeySegments(r, g, MallatTargets(g, base), KeyReadOptions{false}, quant);
     seconds[1] += lap(t);
     int w = 0, h = 0;
-    for (int c = 0; c < 3; ++c) SynthesizeLevels(g, c, planes[c], quant, scratch, synthesis, &w, &h);
+    for (int c = 0; c < 3; ++c)
+      SynthesizeLevels(g, c, planes[c], quant, scratch, synthesis, &w, &h, levelBuffer.data());
     seconds[2] += lap(t);
     // The levels are done again inside; their time is taken off.
     PictureRequest request;

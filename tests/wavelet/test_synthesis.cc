@@ -231,16 +231,33 @@ TEST(InverseTransform, MatchesAnOutOfPlaceReference) {
         int refW = 0, refH = 0;
         const std::vector<int16_t> expected = ReferenceTransform(g, c, plane, quant, &refW, &refH);
         std::vector<int16_t> scratch(SynthesisScratchBytes(LongestSynthesis(g, false)) / 2);
-        int w = 0, h = 0;
-        InverseTransformComponent(g, c, plane.data(), quant, false, scratch.data(), SynthesisKernels{}, &w, &h);
-        ASSERT_EQ(w, refW);
-        ASSERT_EQ(h, refH);
-        int mismatches = 0;
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x)
-            if (plane[y * g.planeWidth[c] + x] != expected[y * w + x] && ++mismatches < 5)
-              ADD_FAILURE() << "at " << x << "," << y;
-        EXPECT_EQ(mismatches, 0);
+        // In place (column strips copied to scratch), and through a level
+        // buffer with level 0 done separately, as full decoding runs it.
+        for (bool levelBuffer : {false, true}) {
+          SCOPED_TRACE(levelBuffer ? "level buffer" : "in place");
+          std::vector<int16_t> out(plane);
+          int w = 0, h = 0;
+          if (levelBuffer) {
+            std::vector<int16_t> buffer(LevelBufferSamples(g));
+            SynthesizeLevels(g, c, out.data(), quant, scratch.data(), SynthesisKernels{}, &w, &h, buffer.data());
+            if (g.scale == 0) {
+              const Band& b0 = g.bands[c];
+              SynthesizeRows(out.data(), 1, w, out.data() + b0.x, HighBandMultiplier(quant[c]), b0.width, out.data(),
+                             g.planeWidth[c], h, scratch.data(), SynthesisKernels{});
+              w += b0.width;
+            }
+          } else {
+            InverseTransformComponent(g, c, out.data(), quant, false, scratch.data(), SynthesisKernels{}, &w, &h);
+          }
+          ASSERT_EQ(w, refW);
+          ASSERT_EQ(h, refH);
+          int mismatches = 0;
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              if (out[y * g.planeWidth[c] + x] != expected[y * w + x] && ++mismatches < 5)
+                ADD_FAILURE() << "at " << x << "," << y;
+          EXPECT_EQ(mismatches, 0);
+        }
       }
     }
   }
