@@ -187,7 +187,7 @@ void BM_PackOutput(benchmark::State& state) {
   std::vector<uint8_t> dst(1440 * 288);
   // 0: the plain C row, 1: SSE2, 2: AVX2 (the streaming rule's kernels).
   OutputKernels k;
-  const PackUyvyRowFn rows[] = {PackUyvyRowStreaming_C, PackUyvyRowStreaming_SSE2, PackUyvyRowStreaming_AVX2, PackUyvyRowPlain_SSE2};
+  const PackUyvyRowFn rows[] = {PackUyvyRowStreaming_C, PackUyvyRowStreaming_SSE2, PackUyvyRowStreaming_AVX2};
   k.packRow = rows[state.range(0)];
   if (state.range(0) == 2 && !winapi::GetCpuFeatures().avx2) {
     state.SkipWithError("no AVX2");
@@ -198,7 +198,7 @@ void BM_PackOutput(benchmark::State& state) {
     benchmark::DoNotOptimize(dst.data());
   }
 }
-BENCHMARK(BM_PackOutput)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PackOutput)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ondrel
