@@ -8,7 +8,7 @@
 #include "delta_stream.h"
 #include "key_stream.h"
 #include "key_stream_header.h"
-#include "synthesis.h"
+#include "synthesis_picture.h"
 
 namespace ondrel {
 
@@ -85,7 +85,7 @@ void* Engine::DecompressLocked(const uint8_t* src, size_t srcLength, int width, 
   // The transform's passes keep their input and output lanes apart in
   // scratch; when that needs more than the scratch area at the start of the
   // work area, it goes after the planes.
-  const size_t scratchNeeded = SynthesisScratchBytes(LongestSynthesis(g, lineDoubling));
+  const size_t scratchNeeded = PictureScratchBytes(g, lineDoubling);
   const size_t extraScratch = scratchNeeded > g.scratchBytes ? scratchNeeded : 0;
   if (dst == nullptr || g.workAreaBytes + extraScratch + 8 > kWorkAreaBytes) return nullptr;
   uint8_t* base = WorkArea();
@@ -96,23 +96,26 @@ void* Engine::DecompressLocked(const uint8_t* src, size_t srcLength, int width, 
     lastError_ = DecodeError::kBadHeader;
     return nullptr;
   }
-  ClearPlanes(g, base);
+  // Only the planes decoded (luma only: U and V are not read) and only their
+  // band rows (the rows line doubling adds are never read).
+  ClearBandRows(g, base, lumaOnly ? 1 : 3);
   ReadKeySegments(r, g, MallatTargets(g, base), KeyReadOptions{lumaOnly}, quant_);
   if (r.bytesUsed() * 2 < srcLength) {
     lastError_ = DecodeError::kTooLittleData;
     return nullptr;
   }
 
-  int16_t* scratch = reinterpret_cast<int16_t*>(extraScratch ? base + g.workAreaBytes : base);
   int16_t* planes[3];
   for (int c = 0; c < 3; ++c) planes[c] = reinterpret_cast<int16_t*>(base + g.planeOffset[c]);
-  for (int c = 0; c < (lumaOnly ? 1 : 3); ++c)
-    InverseTransformComponent(g, c, planes[c], quant_, lineDoubling, scratch, synthesis_);
-
   const int rows = lineDoubling ? 2 * scale.outHeight : scale.outHeight;
-  const ptrdiff_t dstStride = 2 * static_cast<ptrdiff_t>(std::max(requestedWidth, scale.outWidth));
-  WritePackedPicture(planes[0], g.planeWidth[0], planes[1], planes[2], g.planeWidth[1], scale.outWidth, rows, dst,
-                     dstStride, output_);
+  PictureRequest picture;
+  picture.lumaOnly = lumaOnly;
+  picture.lineDoubling = lineDoubling;
+  picture.width = scale.outWidth;
+  picture.rows = rows;
+  picture.dst = dst;
+  picture.dstStride = 2 * static_cast<ptrdiff_t>(std::max(requestedWidth, scale.outWidth));
+  SynthesizePicture(g, planes, quant_, picture, extraScratch ? base + g.workAreaBytes : base, synthesis_, output_);
   *outWidth = static_cast<unsigned short>(scale.outWidth);
   *outHeight = static_cast<unsigned short>(rows);
   lastError_ = DecodeError::kNone;

@@ -164,6 +164,12 @@ void ClearPlanes(const Geometry& geometry, uint8_t* workBase) {
               geometry.planeBytes[0] + geometry.planeBytes[1] + geometry.planeBytes[2]);
 }
 
+void ClearBandRows(const Geometry& geometry, uint8_t* workBase, int components) {
+  for (int c = 0; c < components; ++c)
+    std::memset(workBase + geometry.planeOffset[c], 0,
+                sizeof(int16_t) * static_cast<size_t>(geometry.planeWidth[c]) * geometry.planeHeight);
+}
+
 void WriteBandTable(const Geometry& geometry, uint8_t* out) {
   std::memset(out, 0, kBandTableBytes);
   for (int i = 0; i < kBandCount; ++i) {

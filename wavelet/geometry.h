@@ -98,6 +98,9 @@ BandTargets PackedTargets(const Geometry& geometry, uint8_t* workBase);
 
 // Clears the three plane areas of the work buffer.
 void ClearPlanes(const Geometry& geometry, uint8_t* workBase);
+// Clears the Hp rows of the Mallat planes of components [0, components), the
+// rows the bands occupy (the rows a doubled plane adds are left alone).
+void ClearBandRows(const Geometry& geometry, uint8_t* workBase, int components);
 
 // ---------------------------------------------------------------------------
 // Band table exchanged with callers: 43 records of 32 bytes (records 0 to 41

@@ -38,13 +38,11 @@ void PackUyvyRowStreaming_C(const int16_t* y, const int16_t* u, const int16_t* v
 
 OutputKernels ChooseOutputKernels(const winapi::CpuFeatures& cpu) {
   OutputKernels k;
-  if (cpu.sse || cpu.mmxExt) {
-    k.rule = ChromaRule::kStreaming;
-    k.packRow = cpu.sse2 ? PackUyvyRowStreaming_SSE2 : PackUyvyRowStreaming_C;
-  } else {
-    k.rule = ChromaRule::kPlain;
-    k.packRow = cpu.sse2 ? PackUyvyRowPlain_SSE2 : PackUyvyRowPlain_C;
-  }
+  const bool streaming = cpu.sse || cpu.mmxExt;
+  k.rule = streaming ? ChromaRule::kStreaming : ChromaRule::kPlain;
+  k.packRow = streaming ? PackUyvyRowStreaming_C : PackUyvyRowPlain_C;
+  if (cpu.sse2) k.packRow = streaming ? PackUyvyRowStreaming_SSE2 : PackUyvyRowPlain_SSE2;
+  if (cpu.avx2) k.packRow = streaming ? PackUyvyRowStreaming_AVX2 : PackUyvyRowPlain_AVX2;
   return k;
 }
 

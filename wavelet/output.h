@@ -29,10 +29,12 @@ using PackUyvyRowFn = void (*)(const int16_t* y, const int16_t* u, const int16_t
 
 void PackUyvyRowPlain_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
 void PackUyvyRowStreaming_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
-// SSE2, eight pairs per step; the streaming one writes with non-temporal
-// stores where the row is 16-byte aligned.
+// SSE2, eight pairs per step.
 void PackUyvyRowPlain_SSE2(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
 void PackUyvyRowStreaming_SSE2(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
+// AVX2, sixteen pairs per step.
+void PackUyvyRowPlain_AVX2(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
+void PackUyvyRowStreaming_AVX2(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs);
 
 // Single-sample conversions (the definition of the rules).
 uint8_t LumaByte(int16_t sample);
@@ -44,7 +46,8 @@ struct OutputKernels {
 };
 
 // The rule the processor selects (streaming with SSE or extended MMX) and
-// the fastest row kernel for it.
+// the fastest row kernel for it. Every kernel writes with ordinary stores:
+// the picture is read again soon and fits the caches.
 OutputKernels ChooseOutputKernels(const winapi::CpuFeatures& cpu);
 
 // Writes rows [0, height) of width pixels (width even) from the planes

@@ -3,39 +3,29 @@
 #include <algorithm>
 #include <cstring>
 
+#include "synthesis_rows.h"
+
 namespace ondrel {
 
 namespace {
 
-constexpr int E = kSynthesisExtension;
-// Columns of a vertical pass synthesised together: the strip's input is
-// copied to scratch first, so the output may go straight back into the plane.
+// Columns of a vertical pass synthesised together: 64 columns of a field's
+// 288 rows are 36 KB.
 constexpr int kColumnStrip = 64;
 
-inline int16_t MulWrap(int16_t x, int m) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(x) * m));
-}
-
-// Fills the extension positions X[-4..-1] and X[n..n+3] of a sequence whose
-// positions are `step` values apart by mirroring about the first and last
-// samples; x points at X[-4]; `count` values per position.
-void ExtendSymmetric(int16_t* x, int n, ptrdiff_t step, int count) {
-  int16_t* X = x + E * step;
-  for (int k = 1; k <= E; ++k) {
-    std::memcpy(X + (-k) * step, X + MirrorIndex(-k, n) * step, count * sizeof(int16_t));
-    std::memcpy(X + (n - 1 + k) * step, X + MirrorIndex(n - 1 + k, n) * step, count * sizeof(int16_t));
-  }
-}
-
-// The same for one row; X points at X[0].
-inline void ExtendRow(int16_t* X, int n) {
-  if (n >= E + 1) {
-    for (int k = 1; k <= E; ++k) {
-      X[-k] = X[k];
-      X[n - 1 + k] = X[n - 1 - k];
-    }
+// Copies `lanes` samples of one strip row in fixed-size pieces the compiler
+// turns into vector moves (a variable-length copy costs a library call or a
+// string instruction per row); the last piece may overlap the one before.
+inline void CopyStripRow(int16_t* dst, const int16_t* src, int lanes) {
+  constexpr int kPiece = 8;
+  if (lanes == kColumnStrip) {
+    std::memcpy(dst, src, kColumnStrip * sizeof(int16_t));
+  } else if (lanes >= kPiece) {
+    int i = 0;
+    for (; i + kPiece <= lanes; i += kPiece) std::memcpy(dst + i, src + i, kPiece * sizeof(int16_t));
+    if (i < lanes) std::memcpy(dst + lanes - kPiece, src + lanes - kPiece, kPiece * sizeof(int16_t));
   } else {
-    ExtendSymmetric(X - E, n, 1, 1);
+    for (int i = 0; i < lanes; ++i) dst[i] = src[i];
   }
 }
 
@@ -53,31 +43,69 @@ void DequantiseLowBand(int16_t* plane, ptrdiff_t stride, int width, int height, 
 }
 
 size_t SynthesisScratchBytes(int maxLength) {
-  const size_t n = static_cast<size_t>(std::max(maxLength, 0));
-  return sizeof(int16_t) * kColumnStrip * (n + 2 * E);
+  const size_t n = static_cast<size_t>(std::max(maxLength, 1));
+  // Columns: the row pointers, a zero row and a strip of both bands, each
+  // aligned. Rows need less: their two extended bands.
+  const size_t columns = MirroredRows::Bytes(static_cast<int>(n)) + sizeof(int16_t) * kColumnStrip * (n + 1) +
+                         2 * kScratchAlign;
+  return std::max(columns, 2 * ExtendedRow::Bytes(static_cast<int>(n)));
 }
 
 int LongestSynthesis(const Geometry& geometry, bool lineDoubling) {
   return std::max(geometry.width, lineDoubling ? 2 * geometry.height : geometry.height);
 }
 
+namespace {
+
+// Rows of n outputs from bands read with one stride, written with another.
+// Two rows in turn: the next row is copied out before the current one is
+// synthesised, so the kernel never reads a copy whose stores are still in
+// flight. Each row is read before its output is written, so dst may be the
+// rows' own low and high samples.
+void HorizontalPass(const int16_t* low, int mLow, const int16_t* high, int mHigh, ptrdiff_t stride, int n,
+                    int16_t* dst, ptrdiff_t dstStride, int rows, int16_t* scratch, const SynthesisKernels& kernels) {
+  if (n <= 0 || rows <= 0) return;
+  ExtendedRow rowA(n, scratch);
+  ExtendedRow rowB(n, reinterpret_cast<uint8_t*>(scratch) + ExtendedRow::Bytes(n));
+  ExtendedRow* current = &rowA;
+  ExtendedRow* next = &rowB;
+  current->Load(low, mLow, high, mHigh, kernels);
+  for (int r = 0; r < rows; ++r) {
+    if (r + 1 < rows) next->Load(low + (r + 1) * stride, mLow, high + (r + 1) * stride, mHigh, kernels);
+    kernels.row(current->low(), current->high(), n, dst + r * dstStride);
+    std::swap(current, next);
+  }
+}
+
+// Columns of the level buffer synthesised together: a strip's rows in the
+// buffer and in the plane stay in the first level cache while the kernel
+// walks down them.
+constexpr int kLevelStrip = 32;
+
+// Row stride of a level's rows in the level buffer.
+constexpr ptrdiff_t LevelBufferStride(int width) { return (width + 15) & ~15; }
+
+}  // namespace
+
 void SynthesizeRows(const int16_t* low, int mLow, int nLow, const int16_t* high, int mHigh, int nHigh,
                     int16_t* dst, ptrdiff_t stride, int rows, int16_t* scratch, const SynthesisKernels& kernels) {
-  const int n = nLow + nHigh;
-  if (n <= 0 || rows <= 0) return;
-  int16_t* X = scratch + E;
-  const int pairs = std::min(nLow, nHigh);
-  for (int r = 0; r < rows; ++r) {
-    const int16_t* lo = low + r * stride;
-    const int16_t* hi = high + r * stride;
-    // The whole row is read into scratch before its output is written, so
-    // dst may be the row's own low and high samples.
-    kernels.interleave(lo, mLow, hi, mHigh, pairs, X);
-    for (int j = pairs; j < nLow && 2 * j < n; ++j) X[2 * j] = MulWrap(lo[j], mLow);
-    for (int j = pairs; j < nHigh && 2 * j + 1 < n; ++j) X[2 * j + 1] = MulWrap(hi[j], mHigh);
-    ExtendRow(X, n);
-    kernels.row(scratch, n, dst + r * stride);
+  HorizontalPass(low, mLow, high, mHigh, stride, nLow + nHigh, dst, stride, rows, scratch, kernels);
+}
+
+size_t LevelBufferSamples(const Geometry& geometry) {
+  size_t most = 0;
+  for (int c = 0; c < 3; ++c) {
+    const Band& lowBand = geometry.bands[c + 39];
+    if (!lowBand.present) continue;
+    int cw = lowBand.width;
+    int ch = lowBand.height;
+    for (int level = 4; level >= std::max(geometry.scale, 1); --level) {
+      cw += geometry.bands[c + 3 * (3 * level - 1)].width;
+      ch += geometry.bands[c + 3 * (3 * level)].height;
+      most = std::max(most, static_cast<size_t>(ch) * LevelBufferStride(cw));
+    }
   }
+  return most;
 }
 
 void SynthesizeColumns(const int16_t* low, int nLow, const int16_t* high, int nHigh, int16_t* dst,
@@ -85,25 +113,31 @@ void SynthesizeColumns(const int16_t* low, int nLow, const int16_t* high, int nH
   const int n = nLow + nHigh;
   if (n <= 0 || columns <= 0) return;
   constexpr int S = kColumnStrip;
-  int16_t* X = scratch + E * S;
+  const int pairs = SynthesisPairs(n);
+  const int highs = n / 2;
+  // Scratch: the row pointers, a zero row for a missing high band, then the
+  // strip: the low rows followed by the high rows, S samples each.
+  ScratchCursor cursor(scratch);
+  MirroredRows rows(n, cursor);
+  int16_t* zero = cursor.Take<int16_t>(S);
+  int16_t* strip = cursor.Take<int16_t>(static_cast<size_t>(S) * (high ? n : pairs));
+  std::memset(zero, 0, S * sizeof(int16_t));
+  if (high)
+    rows.Map(strip, S, strip + static_cast<ptrdiff_t>(pairs) * S, S);
+  else
+    rows.Map(strip, S, zero, 0);
   for (int c0 = 0; c0 < columns; c0 += S) {
     const int lanes = std::min(S, columns - c0);
-    const size_t bytes = lanes * sizeof(int16_t);
-    for (int j = 0; j < nLow && 2 * j < n; ++j) std::memcpy(X + (2 * j) * S, low + j * stride + c0, bytes);
-    for (int j = 0; j < nHigh && 2 * j + 1 < n; ++j) {
-      if (high != nullptr)
-        std::memcpy(X + (2 * j + 1) * S, high + j * stride + c0, bytes);
-      else
-        std::memset(X + (2 * j + 1) * S, 0, bytes);
-    }
-    ExtendSymmetric(scratch, n, S, lanes);
-    kernels.columns(scratch, S, n, lanes, dst + c0, stride);
+    for (int j = 0; j < pairs; ++j) CopyStripRow(strip + j * S, low + j * stride + c0, lanes);
+    if (high)
+      for (int j = 0; j < highs; ++j) CopyStripRow(strip + (pairs + j) * S, high + j * stride + c0, lanes);
+    kernels.columns(rows.low(), rows.high(), n, lanes, dst + c0, stride);
   }
 }
 
-void InverseTransformComponent(const Geometry& geometry, int component, int16_t* plane, const uint16_t* quant,
-                               bool lineDoubling, int16_t* scratch, const SynthesisKernels& kernels,
-                               int* outWidth, int* outHeight) {
+void SynthesizeLevels(const Geometry& geometry, int component, int16_t* plane, const uint16_t* quant,
+                      int16_t* scratch, const SynthesisKernels& kernels, int* width, int* height,
+                      int16_t* levelBuffer) {
   const ptrdiff_t stride = geometry.planeWidth[component];
   const auto& bands = geometry.bands;
   const Band& lowBand = bands[component + 39];
@@ -121,23 +155,52 @@ void InverseTransformComponent(const Geometry& geometry, int component, int16_t*
       const Band& ver = bands[verIndex];
       const Band& hh = bands[hhIndex];
       int16_t* bottom = plane + ver.y * stride;
-      // Top half: the current low part with the horizontally high band.
-      SynthesizeRows(plane, 1, cw, plane + hor.x, HighBandMultiplier(quant[horIndex]), hor.width, plane, stride, ch,
-                     scratch, kernels);
-      // Bottom half: the vertically high band with the high-high band.
-      SynthesizeRows(bottom, HighBandMultiplier(quant[verIndex]), ver.width, bottom + hh.x,
-                     HighBandMultiplier(quant[hhIndex]), hh.width, bottom, stride, ver.height, scratch, kernels);
       const int ow = cw + hor.width;
-      SynthesizeColumns(plane, ch, bottom, ver.height, plane, stride, ow, scratch, kernels);
+      const int oh = ch + ver.height;
+      const int mHor = HighBandMultiplier(quant[horIndex]);
+      const int mVer = HighBandMultiplier(quant[verIndex]);
+      const int mHh = HighBandMultiplier(quant[hhIndex]);
+      if (levelBuffer) {
+        // Both halves' rows into the level buffer, then the columns from
+        // there straight back into the plane.
+        const ptrdiff_t t = LevelBufferStride(ow);
+        int16_t* rowsBottom = levelBuffer + ch * t;
+        HorizontalPass(plane, 1, plane + hor.x, mHor, stride, ow, levelBuffer, t, ch, scratch, kernels);
+        HorizontalPass(bottom, mVer, bottom + hh.x, mHh, stride, ow, rowsBottom, t, ver.height, scratch, kernels);
+        ScratchCursor cursor(scratch);
+        MirroredRows columns(oh, cursor);
+        for (int c0 = 0; c0 < ow; c0 += kLevelStrip) {
+          columns.Map(levelBuffer + c0, t, rowsBottom + c0, t);
+          kernels.columns(columns.low(), columns.high(), oh, std::min(kLevelStrip, ow - c0), plane + c0, stride);
+        }
+      } else {
+        // Top half: the current low part with the horizontally high band;
+        // bottom half: the vertically high band with the high-high band;
+        // both in place, then the columns.
+        HorizontalPass(plane, 1, plane + hor.x, mHor, stride, ow, plane, stride, ch, scratch, kernels);
+        HorizontalPass(bottom, mVer, bottom + hh.x, mHh, stride, ow, bottom, stride, ver.height, scratch, kernels);
+        SynthesizeColumns(plane, ch, bottom, ver.height, plane, stride, ow, scratch, kernels);
+      }
       cw = ow;
-      ch += ver.height;
+      ch = oh;
     }
-    if (geometry.scale == 0) {
-      const Band& b0 = bands[component];
-      SynthesizeRows(plane, 1, cw, plane + b0.x, HighBandMultiplier(quant[component]), b0.width, plane, stride, ch,
-                     scratch, kernels);
-      cw += b0.width;
-    }
+  }
+  *width = cw;
+  *height = ch;
+}
+
+void InverseTransformComponent(const Geometry& geometry, int component, int16_t* plane, const uint16_t* quant,
+                               bool lineDoubling, int16_t* scratch, const SynthesisKernels& kernels,
+                               int* outWidth, int* outHeight) {
+  const ptrdiff_t stride = geometry.planeWidth[component];
+  int cw = 0;
+  int ch = 0;
+  SynthesizeLevels(geometry, component, plane, quant, scratch, kernels, &cw, &ch);
+  if (geometry.bands[component + 39].present && geometry.scale == 0) {
+    const Band& b0 = geometry.bands[component];
+    SynthesizeRows(plane, 1, cw, plane + b0.x, HighBandMultiplier(quant[component]), b0.width, plane, stride, ch,
+                   scratch, kernels);
+    cw += b0.width;
   }
   if (lineDoubling && ch > 0) {
     SynthesizeColumns(plane, ch, nullptr, ch, plane, stride, cw, scratch, kernels);

@@ -1,9 +1,8 @@
-// SSE2 kernels of the 9/7 synthesis: eight 16-bit samples per register.
-// Rows: eight consecutive positions (four even, four odd) per step, the two
-// tap sets alternating in the constant vectors; a tap that is subtracted for
-// even positions and added for odd ones is negated per lane ((t ^ m) - m with
-// m = -1 or 0), which keeps hi(-552 * s) subtracted as required. Columns:
-// eight lanes of one position per step, one tap set per position.
+// SSE2 kernels of the 9/7 synthesis: eight 16-bit lanes per register. A row
+// step computes eight even and eight odd outputs (pairs j .. j + 7) from
+// shifted loads of the two bands and interleaves them; a column step
+// computes one output row of eight lanes, keeping the band rows of the
+// current window in registers as it walks down.
 #include <emmintrin.h>
 
 #include "synthesis_kernels.h"
@@ -14,83 +13,89 @@ namespace {
 
 inline __m128i Load(const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline __m128i Alternate(int16_t even, int16_t odd) {
-  return _mm_setr_epi16(even, odd, even, odd, even, odd, even, odd);
-}
-inline __m128i Signed(__m128i t, __m128i mask) { return _mm_sub_epi16(_mm_xor_si128(t, mask), mask); }
+inline __m128i MulHi(__m128i a, __m128i b, int16_t c) { return _mm_mulhi_epi16(_mm_add_epi16(a, b), _mm_set1_epi16(c)); }
 
-// Sum of the values k steps before and after c.
-inline __m128i Pair(const int16_t* c, ptrdiff_t step, int k) {
-  return _mm_add_epi16(Load(c - k * step), Load(c + k * step));
+// Y[2j] from L[j-1 .. j+1] (lm1, l0, l1) and H[j-2 .. j+1] (hm2 .. h1).
+inline __m128i Even(__m128i lm1, __m128i l0, __m128i l1, __m128i hm2, __m128i hm1, __m128i h0, __m128i h1) {
+  __m128i sum = _mm_mulhi_epi16(l0, _mm_set1_epi16(18270));
+  sum = _mm_sub_epi16(sum, MulHi(hm1, h0, 8745));
+  sum = _mm_add_epi16(sum, MulHi(lm1, l1, -942));
+  sum = _mm_sub_epi16(sum, MulHi(hm2, h1, -552));
+  return _mm_slli_epi16(sum, 2);
+}
+
+// Y[2j + 1] from L[j-1 .. j+2] and H[j-2 .. j+2].
+inline __m128i Odd(__m128i lm1, __m128i l0, __m128i l1, __m128i l2, __m128i hm2, __m128i hm1, __m128i h0,
+                   __m128i h1, __m128i h2) {
+  __m128i sum = _mm_mulhi_epi16(h0, _mm_set1_epi16(19757));
+  sum = _mm_add_epi16(sum, MulHi(l0, l1, 9687));
+  sum = _mm_add_epi16(sum, MulHi(hm1, h1, -2562));
+  sum = _mm_add_epi16(sum, MulHi(lm1, l2, -1494));
+  sum = _mm_add_epi16(sum, MulHi(hm2, h2, 877));
+  return _mm_slli_epi16(sum, 2);
+}
+
+// Outputs 2p .. 2p + 15 of a row.
+inline void RowStep(const int16_t* low, const int16_t* high, int p, int16_t* y) {
+  const __m128i lm1 = Load(low + p - 1), l0 = Load(low + p), l1 = Load(low + p + 1), l2 = Load(low + p + 2);
+  const __m128i hm2 = Load(high + p - 2), hm1 = Load(high + p - 1), h0 = Load(high + p), h1 = Load(high + p + 1),
+                h2 = Load(high + p + 2);
+  const __m128i even = Even(lm1, l0, l1, hm2, hm1, h0, h1);
+  const __m128i odd = Odd(lm1, l0, l1, l2, hm2, hm1, h0, h1, h2);
+  Store(y + 2 * p, _mm_unpacklo_epi16(even, odd));
+  Store(y + 2 * p + 8, _mm_unpackhi_epi16(even, odd));
+}
+
+// All output rows of lanes [x, x + 8).
+inline void ColumnBlock(const int16_t* const* low, const int16_t* const* high, int rows, int x, int16_t* y,
+                        ptrdiff_t yStride) {
+  __m128i lm1 = Load(low[-1] + x), l0 = Load(low[0] + x), l1 = Load(low[1] + x);
+  __m128i hm2 = Load(high[-2] + x), hm1 = Load(high[-1] + x), h0 = Load(high[0] + x), h1 = Load(high[1] + x);
+  for (int j = 0;; ++j) {
+    Store(y + (2 * j) * yStride + x, Even(lm1, l0, l1, hm2, hm1, h0, h1));
+    if (2 * j + 1 >= rows) break;
+    const __m128i l2 = Load(low[j + 2] + x), h2 = Load(high[j + 2] + x);
+    Store(y + (2 * j + 1) * yStride + x, Odd(lm1, l0, l1, l2, hm2, hm1, h0, h1, h2));
+    if (2 * j + 2 >= rows) break;
+    lm1 = l0, l0 = l1, l1 = l2;
+    hm2 = hm1, hm1 = h0, h0 = h1, h1 = h2;
+  }
 }
 
 }  // namespace
 
-void Synth97Row_SSE2(const int16_t* x, int n, int16_t* y) {
-  const int16_t* X = x + kSynthesisExtension;
-  const __m128i c0 = Alternate(18270, 19757);
-  const __m128i c1 = Alternate(8745, 9687);
-  const __m128i c2 = Alternate(-942, -2562);
-  const __m128i c3 = Alternate(-552, -1494);
-  const __m128i c4 = Alternate(0, 877);
-  const __m128i evenNegative = Alternate(-1, 0);
+void Synth97Row_SSE2(const int16_t* low, const int16_t* high, int n, int16_t* y) {
+  const int pairs = n / 2;  // complete pairs
+  if (pairs < 8) {
+    Synth97Row_C(low, high, n, y);
+    return;
+  }
+  int p = 0;
+  for (; p + 8 <= pairs; p += 8) RowStep(low, high, p, y);
+  if (p < pairs) RowStep(low, high, pairs - 8, y);
+  if (n & 1) Synth97Row_C(low + pairs, high + pairs, 1, y + n - 1);
+}
+
+void Synth97Columns_SSE2(const int16_t* const* low, const int16_t* const* high, int rows, int lanes, int16_t* y,
+                         ptrdiff_t yStride) {
+  if (lanes < 8 || rows <= 0) {
+    Synth97Columns_C(low, high, rows, lanes, y, yStride);
+    return;
+  }
+  int x = 0;
+  for (; x + 8 <= lanes; x += 8) ColumnBlock(low, high, rows, x, y, yStride);
+  if (x < lanes) ColumnBlock(low, high, rows, lanes - 8, y, yStride);
+}
+
+void ScaleSamples_SSE2(const int16_t* src, int m, int n, int16_t* dst) {
+  const __m128i mv = _mm_set1_epi16(static_cast<int16_t>(m));
+  if (n < 8) {
+    ScaleSamples_C(src, m, n, dst);
+    return;
+  }
   int i = 0;
-  // A step at i reads X[i - 4] .. X[i + 11], inside the extended input.
-  for (; i + 8 <= n; i += 8) {
-    const int16_t* c = X + i;
-    __m128i sum = _mm_mulhi_epi16(Load(c), c0);
-    sum = _mm_add_epi16(sum, Signed(_mm_mulhi_epi16(Pair(c, 1, 1), c1), evenNegative));
-    sum = _mm_add_epi16(sum, _mm_mulhi_epi16(Pair(c, 1, 2), c2));
-    sum = _mm_add_epi16(sum, Signed(_mm_mulhi_epi16(Pair(c, 1, 3), c3), evenNegative));
-    sum = _mm_add_epi16(sum, _mm_mulhi_epi16(Pair(c, 1, 4), c4));
-    Store(y + i, _mm_slli_epi16(sum, 2));
-  }
-  if (i < n) Synth97Row_C(x + i, n - i, y + i);  // i is even: parities keep their place
-}
-
-void Synth97Columns_SSE2(const int16_t* x, ptrdiff_t xStride, int n, int lanes, int16_t* y, ptrdiff_t yStride) {
-  const int16_t* X = x + kSynthesisExtension * xStride;
-  const int vectorLanes = lanes & ~7;
-  const ptrdiff_t s = xStride;
-  for (int i = 0; i < n; ++i) {
-    const int16_t* row = X + i * s;
-    int16_t* out = y + i * yStride;
-    if ((i & 1) == 0) {
-      for (int l = 0; l < vectorLanes; l += 8) {
-        const int16_t* c = row + l;
-        __m128i sum = _mm_mulhi_epi16(Load(c), _mm_set1_epi16(18270));
-        sum = _mm_sub_epi16(sum, _mm_mulhi_epi16(Pair(c, s, 1), _mm_set1_epi16(8745)));
-        sum = _mm_add_epi16(sum, _mm_mulhi_epi16(Pair(c, s, 2), _mm_set1_epi16(-942)));
-        sum = _mm_sub_epi16(sum, _mm_mulhi_epi16(Pair(c, s, 3), _mm_set1_epi16(-552)));
-        Store(out + l, _mm_slli_epi16(sum, 2));
-      }
-    } else {
-      for (int l = 0; l < vectorLanes; l += 8) {
-        const int16_t* c = row + l;
-        __m128i sum = _mm_mulhi_epi16(Load(c), _mm_set1_epi16(19757));
-        sum = _mm_add_epi16(sum, _mm_mulhi_epi16(Pair(c, s, 1), _mm_set1_epi16(9687)));
-        sum = _mm_add_epi16(sum, _mm_mulhi_epi16(Pair(c, s, 2), _mm_set1_epi16(-2562)));
-        sum = _mm_add_epi16(sum, _mm_mulhi_epi16(Pair(c, s, 3), _mm_set1_epi16(-1494)));
-        sum = _mm_add_epi16(sum, _mm_mulhi_epi16(Pair(c, s, 4), _mm_set1_epi16(877)));
-        Store(out + l, _mm_slli_epi16(sum, 2));
-      }
-    }
-  }
-  if (vectorLanes < lanes)
-    Synth97Columns_C(x + vectorLanes, xStride, n, lanes - vectorLanes, y + vectorLanes, yStride);
-}
-
-void InterleaveScaled_SSE2(const int16_t* low, int mLow, const int16_t* high, int mHigh, int pairs, int16_t* x) {
-  const __m128i ml = _mm_set1_epi16(static_cast<int16_t>(mLow));
-  const __m128i mh = _mm_set1_epi16(static_cast<int16_t>(mHigh));
-  int j = 0;
-  for (; j + 8 <= pairs; j += 8) {
-    const __m128i lo = _mm_mullo_epi16(Load(low + j), ml);
-    const __m128i hi = _mm_mullo_epi16(Load(high + j), mh);
-    Store(x + 2 * j, _mm_unpacklo_epi16(lo, hi));
-    Store(x + 2 * j + 8, _mm_unpackhi_epi16(lo, hi));
-  }
-  if (j < pairs) InterleaveScaled_C(low + j, mLow, high + j, mHigh, pairs - j, x + 2 * j);
+  for (; i + 8 <= n; i += 8) Store(dst + i, _mm_mullo_epi16(Load(src + i), mv));
+  if (i < n) Store(dst + n - 8, _mm_mullo_epi16(Load(src + n - 8), mv));
 }
 
 }  // namespace ondrel

@@ -5,13 +5,17 @@
 #include <winapi/cpu.h>
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <vector>
 
 #include "engine.h"
 #include "geometry.h"
+#include "key_stream.h"
+#include "key_stream_header.h"
 #include "output.h"
 #include "synthesis.h"
+#include "synthesis_picture.h"
 
 namespace ondrel {
 namespace {
@@ -50,6 +54,115 @@ void BM_Decompress(benchmark::State& state) {
 }
 BENCHMARK(BM_Decompress)->Arg(720)->Arg(360)->Arg(176)->Arg(88)->Unit(benchmark::kMicrosecond);
 
+// Where a full-width decode spends its time, stage by stage, in one run:
+// clearing the planes, reading the bands, the levels down to 1 of the three
+// components, and the last stage (level 0 and the packed output, which run
+// row by row together). Counters are microseconds per decode. Arg: 0 plain
+// kernels, 1 this processor's.
+void BM_DecodeStages(benchmark::State& state) {
+  const std::vector<uint8_t> stream = MakeStream();
+  const winapi::CpuFeatures cpu =
+      state.range(0) ? winapi::GetCpuFeatures() : winapi::MaskCpuFeatures(winapi::GetCpuFeatures(), "plain");
+  const SynthesisKernels synthesis = ChooseSynthesisKernels(cpu);
+  const OutputKernels output = ChooseOutputKernels(cpu);
+  const Geometry g = ComputeGeometry(720, 288, 0);
+  std::vector<uint8_t> work(g.workAreaBytes + PictureScratchBytes(g, false) + 64);
+  std::vector<uint8_t> dst(1440 * 288);
+  uint8_t* base = WorkBase(work.data());
+  int16_t* planes[3];
+  for (int c = 0; c < 3; ++c) planes[c] = reinterpret_cast<int16_t*>(base + g.planeOffset[c]);
+  uint16_t quant[kBandCount];
+  // Thread CPU time: the machine may be shared.
+  auto now = [] {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+  };
+  double seconds[4] = {};
+  auto lap = [&](double& t) {
+    const double n = now();
+    const double s = n - t;
+    t = n;
+    return s;
+  };
+  int16_t* scratch = reinterpret_cast<int16_t*>(base + g.workAreaBytes);
+  std::vector<int16_t> levelBuffer(LevelBufferSamples(g));
+  for (auto _ : state) {
+    double t = now();
+    ClearBandRows(g, base, 3);
+    seconds[0] += lap(t);
+    BitReader r(stream.data(), stream.size());
+    ReadStreamHeader(r);
+    ReadKeySegments(r, g, MallatTargets(g, base), KeyReadOptions{false}, quant);
+    seconds[1] += lap(t);
+    int w = 0, h = 0;
+    for (int c = 0; c < 3; ++c)
+      SynthesizeLevels(g, c, planes[c], quant, scratch, synthesis, &w, &h, levelBuffer.data());
+    seconds[2] += lap(t);
+    // The levels are done again inside; their time is taken off.
+    PictureRequest request;
+    request.width = 720;
+    request.rows = 288;
+    request.dst = dst.data();
+    request.dstStride = 1440;
+    ClearBandRows(g, base, 3);
+    BitReader again(stream.data(), stream.size());
+    ReadStreamHeader(again);
+    ReadKeySegments(again, g, MallatTargets(g, base), KeyReadOptions{false}, quant);
+    lap(t);
+    SynthesizePicture(g, planes, quant, request, scratch, synthesis, output);
+    seconds[3] += lap(t);
+    benchmark::DoNotOptimize(dst.data());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["clear_us"] = seconds[0] / n * 1e6;
+  state.counters["read_us"] = seconds[1] / n * 1e6;
+  state.counters["levels_us"] = seconds[2] / n * 1e6;
+  state.counters["last_us"] = (seconds[3] - seconds[2]) / n * 1e6;
+  state.counters["synth_out_us"] = seconds[3] / n * 1e6;
+}
+BENCHMARK(BM_DecodeStages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The kernels alone on data in the first-level cache: a 720-sample row, and
+// 720 columns of a 288-row sequence (64 columns at a time, as the vertical
+// passes run them). Counter: nanoseconds per output sample. Arg: 0 plain,
+// 1 SSE2, 2 AVX2.
+SynthesisKernels KernelsOf(int64_t isa) {
+  const winapi::CpuFeatures native = winapi::DetectCpuFeatures();
+  return ChooseSynthesisKernels(winapi::MaskCpuFeatures(native, isa == 0 ? "plain" : isa == 1 ? "sse2" : "avx2"));
+}
+
+void BM_Synth97Row(benchmark::State& state) {
+  const SynthesisKernels k = KernelsOf(state.range(0));
+  const int n = 720;
+  std::vector<int16_t> low(n / 2 + 16, 300), high(n / 2 + 16, -20), out(n);
+  for (auto _ : state) {
+    k.row(low.data() + 8, high.data() + 8, n, out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["ns_per_sample"] =
+      benchmark::Counter(static_cast<double>(n) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Synth97Row)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_Synth97Columns(benchmark::State& state) {
+  const SynthesisKernels k = KernelsOf(state.range(0));
+  const int rows = 288, lanes = 64;
+  std::vector<int16_t> strip(lanes * (rows + 16), 50), out(lanes * rows);
+  std::vector<const int16_t*> low(rows / 2 + 8), high(rows / 2 + 8);
+  for (int i = 0; i < rows / 2 + 8; ++i) {
+    low[i] = strip.data() + lanes * std::clamp(i - 4, 0, rows / 2 - 1);
+    high[i] = strip.data() + lanes * (rows / 2 + std::clamp(i - 4, 0, rows / 2 - 1));
+  }
+  for (auto _ : state) {
+    k.columns(low.data() + 4, high.data() + 4, rows, lanes, out.data(), lanes);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(rows) * lanes * state.iterations(),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Synth97Columns)->Arg(0)->Arg(1)->Arg(2);
+
 // 0: plain kernels, 1: the kernels this processor gets.
 void BM_InverseTransformLuma(benchmark::State& state) {
   const Geometry g = ComputeGeometry(720, 288, 0);
@@ -72,15 +185,20 @@ BENCHMARK(BM_InverseTransformLuma)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 void BM_PackOutput(benchmark::State& state) {
   std::vector<int16_t> y(728 * 288, 100), u(368 * 288, -20), v(368 * 288, 40);
   std::vector<uint8_t> dst(1440 * 288);
-  // 0: the plain C row, 1: the kernel this processor gets.
-  OutputKernels k = ChooseOutputKernels(winapi::GetCpuFeatures());
-  if (state.range(0) == 0) k.packRow = k.rule == ChromaRule::kStreaming ? PackUyvyRowStreaming_C : PackUyvyRowPlain_C;
+  // 0: the plain C row, 1: SSE2, 2: AVX2 (the streaming rule's kernels).
+  OutputKernels k;
+  const PackUyvyRowFn rows[] = {PackUyvyRowStreaming_C, PackUyvyRowStreaming_SSE2, PackUyvyRowStreaming_AVX2};
+  k.packRow = rows[state.range(0)];
+  if (state.range(0) == 2 && !winapi::GetCpuFeatures().avx2) {
+    state.SkipWithError("no AVX2");
+    return;
+  }
   for (auto _ : state) {
     WritePackedPicture(y.data(), 728, u.data(), v.data(), 368, 720, 288, dst.data(), 1440, k);
     benchmark::DoNotOptimize(dst.data());
   }
 }
-BENCHMARK(BM_PackOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PackOutput)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ondrel

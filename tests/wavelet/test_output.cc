@@ -85,19 +85,21 @@ TEST(OutputConversion, PacksUY0VY1RowsWithTheGivenStride) {
   }
 }
 
-// The SSE2 row kernels against the plain ones, bit for bit: samples biased
-// to the rounding and clamping edges, row lengths around the 8-pair block,
-// aligned rows (non-temporal stores) and unaligned ones, guarded output.
-TEST(OutputKernels, Sse2RowsMatchThePlainRows) {
-  if (!winapi::DetectCpuFeatures().sse2) GTEST_SKIP() << "no SSE2";
+// Every instruction set's row kernels against the plain ones, bit for bit:
+// samples biased to the rounding and clamping edges, row lengths around the
+// 8- and 16-pair blocks, rows starting at every alignment, guarded output.
+TEST(OutputKernels, VectorRowsMatchThePlainRows) {
   checkasm::Rng rng;
-  struct Pair {
-    PackUyvyRowFn reference;
-    PackUyvyRowFn optimised;
-    const char* name;
+  struct Kernels {
+    const char* isa;
+    PackUyvyRowFn plain;
+    PackUyvyRowFn streaming;
   };
-  const Pair kernels[] = {{PackUyvyRowPlain_C, PackUyvyRowPlain_SSE2, "plain"},
-                          {PackUyvyRowStreaming_C, PackUyvyRowStreaming_SSE2, "streaming"}};
+  const winapi::CpuFeatures cpu = winapi::DetectCpuFeatures();
+  std::vector<Kernels> sets;
+  if (cpu.sse2) sets.push_back({"sse2", PackUyvyRowPlain_SSE2, PackUyvyRowStreaming_SSE2});
+  if (cpu.avx2) sets.push_back({"avx2", PackUyvyRowPlain_AVX2, PackUyvyRowStreaming_AVX2});
+  if (sets.empty()) GTEST_SKIP() << "no vector kernels on this processor";
   auto sample = [&] {
     switch (rng.Int(0, 7)) {
       case 0: return rng.Int(-64, 64);          // around zero: the two rules differ here
@@ -107,19 +109,25 @@ TEST(OutputKernels, Sse2RowsMatchThePlainRows) {
       default: return rng.Int(-32768, 32767);
     }
   };
-  for (const Pair& k : kernels) {
-    SCOPED_TRACE(k.name);
-    for (int pairs : checkasm::EdgeWidths()) {
-      for (size_t offset : {size_t{0}, size_t{1}, size_t{4}}) {
-        SCOPED_TRACE(testing::Message() << pairs << " pairs, offset " << offset);
-        std::vector<int16_t> y(2 * pairs + 1), u(pairs + 1), v(pairs + 1);
-        for (auto* plane : {&y, &u, &v})
-          for (int16_t& s : *plane) s = static_cast<int16_t>(sample());
-        checkasm::Buffer expected(4 * pairs, offset), actual(4 * pairs, offset);
-        k.reference(y.data(), u.data(), v.data(), expected.data(), pairs);
-        k.optimised(y.data(), u.data(), v.data(), actual.data(), pairs);
-        EXPECT_TRUE(checkasm::SameBytes(expected, actual));
-        EXPECT_TRUE(actual.CheckGuards());
+  std::vector<int> widths = checkasm::EdgeWidths();
+  for (int pairs : {23, 24, 25, 40, 48, 360}) widths.push_back(pairs);
+  for (const Kernels& k : sets) {
+    for (bool streaming : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.isa << (streaming ? " streaming" : " plain"));
+      const PackUyvyRowFn reference = streaming ? PackUyvyRowStreaming_C : PackUyvyRowPlain_C;
+      const PackUyvyRowFn optimised = streaming ? k.streaming : k.plain;
+      for (int pairs : widths) {
+        for (size_t offset : {size_t{0}, size_t{1}, size_t{4}, size_t{16}}) {
+          SCOPED_TRACE(testing::Message() << pairs << " pairs, offset " << offset);
+          std::vector<int16_t> y(2 * pairs + 1), u(pairs + 1), v(pairs + 1);
+          for (auto* plane : {&y, &u, &v})
+            for (int16_t& s : *plane) s = static_cast<int16_t>(sample());
+          checkasm::Buffer expected(4 * pairs, offset), actual(4 * pairs, offset);
+          reference(y.data(), u.data(), v.data(), expected.data(), pairs);
+          optimised(y.data(), u.data(), v.data(), actual.data(), pairs);
+          EXPECT_TRUE(checkasm::SameBytes(expected, actual));
+          EXPECT_TRUE(actual.CheckGuards());
+        }
       }
     }
   }

@@ -231,16 +231,33 @@ TEST(InverseTransform, MatchesAnOutOfPlaceReference) {
         int refW = 0, refH = 0;
         const std::vector<int16_t> expected = ReferenceTransform(g, c, plane, quant, &refW, &refH);
         std::vector<int16_t> scratch(SynthesisScratchBytes(LongestSynthesis(g, false)) / 2);
-        int w = 0, h = 0;
-        InverseTransformComponent(g, c, plane.data(), quant, false, scratch.data(), SynthesisKernels{}, &w, &h);
-        ASSERT_EQ(w, refW);
-        ASSERT_EQ(h, refH);
-        int mismatches = 0;
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x)
-            if (plane[y * g.planeWidth[c] + x] != expected[y * w + x] && ++mismatches < 5)
-              ADD_FAILURE() << "at " << x << "," << y;
-        EXPECT_EQ(mismatches, 0);
+        // In place (column strips copied to scratch), and through a level
+        // buffer with level 0 done separately, as full decoding runs it.
+        for (bool levelBuffer : {false, true}) {
+          SCOPED_TRACE(levelBuffer ? "level buffer" : "in place");
+          std::vector<int16_t> out(plane);
+          int w = 0, h = 0;
+          if (levelBuffer) {
+            std::vector<int16_t> buffer(LevelBufferSamples(g));
+            SynthesizeLevels(g, c, out.data(), quant, scratch.data(), SynthesisKernels{}, &w, &h, buffer.data());
+            if (g.scale == 0) {
+              const Band& b0 = g.bands[c];
+              SynthesizeRows(out.data(), 1, w, out.data() + b0.x, HighBandMultiplier(quant[c]), b0.width, out.data(),
+                             g.planeWidth[c], h, scratch.data(), SynthesisKernels{});
+              w += b0.width;
+            }
+          } else {
+            InverseTransformComponent(g, c, out.data(), quant, false, scratch.data(), SynthesisKernels{}, &w, &h);
+          }
+          ASSERT_EQ(w, refW);
+          ASSERT_EQ(h, refH);
+          int mismatches = 0;
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              if (out[y * g.planeWidth[c] + x] != expected[y * w + x] && ++mismatches < 5)
+                ADD_FAILURE() << "at " << x << "," << y;
+          EXPECT_EQ(mismatches, 0);
+        }
       }
     }
   }
@@ -261,21 +278,81 @@ void FillSamples(checkasm::Rng& rng, checkasm::Buffer& b) {
   }
 }
 
-const int16_t* Samples(const checkasm::Buffer& b) { return reinterpret_cast<const int16_t*>(b.data()); }
 int16_t* Samples(checkasm::Buffer& b) { return reinterpret_cast<int16_t*>(b.data()); }
 
 std::vector<int> SequenceLengths() {
   std::vector<int> lengths;
   for (int n : checkasm::EdgeWidths())
     if (n >= 1) lengths.push_back(n);
-  for (int n : {15, 16, 17, 31, 32, 33, 576}) lengths.push_back(n);
+  for (int n : {6, 10, 11, 14, 18, 34, 35, 62, 66, 67, 576}) lengths.push_back(n);
   return lengths;
 }
 
+// The sequence X of n samples (low at even positions, high at odd ones)
+// with its mirrored extension, X[-4] first, as the definition reads it.
+std::vector<int16_t> Interleaved(const std::vector<int16_t>& low, const std::vector<int16_t>& high, int n) {
+  std::vector<int16_t> x(n + 2 * kSynthesisExtension);
+  for (int i = -kSynthesisExtension; i < n + kSynthesisExtension; ++i) {
+    const int p = MirrorIndex(i, n);
+    x[i + kSynthesisExtension] = p % 2 == 0 ? low[p / 2] : high[p / 2];
+  }
+  return x;
+}
+
+// The band form of the passes, with the mirrored ends they build, against
+// the interleaved definition at every length (1 to 5 mirror more than
+// once), on rows and on columns of every instruction set.
+TEST(SynthesisKernels, BandFormMatchesTheInterleavedDefinition) {
+  checkasm::Rng rng;
+  std::vector<int> lengths = SequenceLengths();
+  for (int n = 1; n <= 40; ++n) lengths.push_back(n);
+  for (const std::string& isa : checkasm::AvailableIsas()) {
+    const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
+    SCOPED_TRACE(isa);
+    for (int n : lengths) {
+      SCOPED_TRACE(n);
+      const int nLow = SynthesisPairs(n), nHigh = n / 2, lanes = 19;
+      std::vector<int16_t> low(nLow * lanes), high(std::max(nHigh, 1) * lanes);
+      for (int16_t& v : low) v = EdgeSample(rng);
+      for (int16_t& v : high) v = EdgeSample(rng);
+      // Column x of the band planes is sequence x; row pass on row 0.
+      std::vector<int16_t> rowLow(nLow), rowHigh(nHigh + 1);
+      for (int j = 0; j < nLow; ++j) rowLow[j] = low[j * lanes];
+      for (int j = 0; j < nHigh; ++j) rowHigh[j] = high[j * lanes];
+      std::vector<int16_t> expected(n);
+      Synth97Interleaved_C(Interleaved(rowLow, rowHigh, n).data(), n, expected.data());
+
+      // Scratch starts as junk: nothing may be read from it before written.
+      std::vector<int16_t> scratch(SynthesisScratchBytes(n) / 2);
+      for (int16_t& v : scratch) v = EdgeSample(rng);
+      std::vector<int16_t> rowOut(n + 1, 0x5A5A);
+      SynthesizeRows(rowLow.data(), 1, nLow, rowHigh.data(), 1, nHigh, rowOut.data(), 0, 1, scratch.data(), kernels);
+      EXPECT_EQ(rowOut[n], 0x5A5A) << "row written past its end";
+      rowOut.resize(n);
+      EXPECT_EQ(rowOut, expected);
+
+      // The same sequences down columns, planes with a shared stride.
+      std::vector<int16_t> plane((n + nLow + nHigh) * lanes, 0);
+      std::copy(low.begin(), low.end(), plane.begin());
+      std::copy(high.begin(), high.begin() + nHigh * lanes, plane.begin() + nLow * lanes);
+      std::vector<int16_t> columnsOut(n * lanes);
+      SynthesizeColumns(plane.data(), nLow, plane.data() + nLow * lanes, nHigh, columnsOut.data(), lanes, lanes,
+                        scratch.data(), kernels);
+      for (int x = 0; x < lanes; ++x) {
+        std::vector<int16_t> l(nLow), h(nHigh + 1), y(n);
+        for (int j = 0; j < nLow; ++j) l[j] = low[j * lanes + x];
+        for (int j = 0; j < nHigh; ++j) h[j] = high[j * lanes + x];
+        Synth97Interleaved_C(Interleaved(l, h, n).data(), n, y.data());
+        for (int i = 0; i < n; ++i) ASSERT_EQ(columnsOut[i * lanes + x], y[i]) << "column " << x << " row " << i;
+      }
+    }
+  }
+}
+
 // Every instruction set's kernels against the plain references, bit for bit:
-// rows and interleaving at lengths around the vector sizes, column strips of
-// awkward lane counts with distinct input and output strides, unaligned
-// starts and guarded output.
+// rows at lengths around the vector sizes from unaligned starts, column
+// blocks of awkward lane counts whose rows lie anywhere (as mirrored rows
+// do), scaling, all with guarded output.
 TEST(SynthesisKernels, RowsMatchThePlainReference) {
   checkasm::Rng rng;
   for (const std::string& isa : checkasm::AvailableIsas()) {
@@ -283,10 +360,15 @@ TEST(SynthesisKernels, RowsMatchThePlainReference) {
     SCOPED_TRACE(isa);
     for (int n : SequenceLengths()) {
       SCOPED_TRACE(n);
-      checkasm::Buffer x(2 * (n + 2 * kSynthesisExtension), 2 * (n % 3)), expected(2 * n), actual(2 * n, 2);
-      FillSamples(rng, x);
-      Synth97Row_C(Samples(x), n, Samples(expected));
-      kernels.row(Samples(x), n, Samples(actual));
+      const int span = SynthesisPairs(n) + 2 * kSynthesisExtension;
+      checkasm::Buffer low(2 * span, 2 * (n % 3)), high(2 * span, 2 * (n % 5)), expected(2 * n),
+          actual(2 * n, 2 * (n % 2));
+      FillSamples(rng, low);
+      FillSamples(rng, high);
+      const int16_t* l = Samples(low) + kSynthesisExtension;
+      const int16_t* h = Samples(high) + kSynthesisExtension;
+      Synth97Row_C(l, h, n, Samples(expected));
+      kernels.row(l, h, n, Samples(actual));
       EXPECT_TRUE(checkasm::SameBytes(expected, actual));
       EXPECT_TRUE(actual.CheckGuards());
     }
@@ -298,18 +380,26 @@ TEST(SynthesisKernels, ColumnsMatchThePlainReference) {
   for (const std::string& isa : checkasm::AvailableIsas()) {
     const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
     SCOPED_TRACE(isa);
-    for (int n : {1, 2, 3, 4, 5, 8, 9, 36, 73}) {
+    for (int rows : {1, 2, 3, 4, 5, 8, 9, 36, 73}) {
       for (int lanes : {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64}) {
-        SCOPED_TRACE(testing::Message() << "n " << n << " lanes " << lanes);
-        const int xStride = lanes + 5;
+        SCOPED_TRACE(testing::Message() << "rows " << rows << " lanes " << lanes);
+        // A pool of distinct input rows, 5 samples apart beyond the lanes,
+        // from an odd start; the window's rows are picked at random from it.
+        const int pool = 12, poolStride = lanes + 5;
+        checkasm::Buffer input(2 * pool * poolStride, 2);
+        FillSamples(rng, input);
+        const int span = SynthesisPairs(rows) + 2 * kSynthesisExtension;
+        std::vector<const int16_t*> low(span), high(span);
+        for (auto* rowsOf : {&low, &high})
+          for (const int16_t*& p : *rowsOf) p = Samples(input) + rng.Int(0, pool - 1) * poolStride;
         const int yStride = lanes + 3;
-        checkasm::Buffer x(2 * xStride * (n + 2 * kSynthesisExtension), 2), expected(2 * yStride * n),
-            actual(2 * yStride * n, 4);
-        FillSamples(rng, x);
+        checkasm::Buffer expected(2 * yStride * rows), actual(2 * yStride * rows, 4);
         FillSamples(rng, expected);
         std::memcpy(actual.data(), expected.data(), expected.size());  // gaps between rows must stay
-        Synth97Columns_C(Samples(x), xStride, n, lanes, Samples(expected), yStride);
-        kernels.columns(Samples(x), xStride, n, lanes, Samples(actual), yStride);
+        Synth97Columns_C(low.data() + kSynthesisExtension, high.data() + kSynthesisExtension, rows, lanes,
+                         Samples(expected), yStride);
+        kernels.columns(low.data() + kSynthesisExtension, high.data() + kSynthesisExtension, rows, lanes,
+                        Samples(actual), yStride);
         EXPECT_TRUE(checkasm::SameBytes(expected, actual));
         EXPECT_TRUE(actual.CheckGuards());
       }
@@ -317,19 +407,18 @@ TEST(SynthesisKernels, ColumnsMatchThePlainReference) {
   }
 }
 
-TEST(SynthesisKernels, InterleavingMatchesThePlainReference) {
+TEST(SynthesisKernels, ScalingMatchesThePlainReference) {
   checkasm::Rng rng;
   for (const std::string& isa : checkasm::AvailableIsas()) {
     const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
     SCOPED_TRACE(isa);
-    for (int pairs : SequenceLengths()) {
-      const int mLow = rng.Int(0, 16384), mHigh = rng.Int(0, 16384);
-      SCOPED_TRACE(testing::Message() << pairs << " pairs, multipliers " << mLow << " " << mHigh);
-      checkasm::Buffer low(2 * pairs, 2), high(2 * pairs, 6), expected(4 * pairs), actual(4 * pairs, 2);
-      FillSamples(rng, low);
-      FillSamples(rng, high);
-      InterleaveScaled_C(Samples(low), mLow, Samples(high), mHigh, pairs, Samples(expected));
-      kernels.interleave(Samples(low), mLow, Samples(high), mHigh, pairs, Samples(actual));
+    for (int n : SequenceLengths()) {
+      const int m = rng.Int(0, 16384);
+      SCOPED_TRACE(testing::Message() << n << " samples, multiplier " << m);
+      checkasm::Buffer src(2 * n, 6), expected(2 * n), actual(2 * n, 2);
+      FillSamples(rng, src);
+      ScaleSamples_C(Samples(src), m, n, Samples(expected));
+      kernels.scale(Samples(src), m, n, Samples(actual));
       EXPECT_TRUE(checkasm::SameBytes(expected, actual));
       EXPECT_TRUE(actual.CheckGuards());
     }
@@ -346,7 +435,7 @@ TEST(SynthesisKernels, FourLaneFormIsFourRows) {
   for (int l = 0; l < kSynthesisLanes; ++l) {
     std::vector<int16_t> row(n + 2 * kSynthesisExtension), y(n);
     for (size_t i = 0; i < row.size(); ++i) row[i] = lanes[i * kSynthesisLanes + l];
-    Synth97Row_C(row.data(), n, y.data());
+    Synth97Interleaved_C(row.data(), n, y.data());
     for (int i = 0; i < n; ++i) ASSERT_EQ(out[i * kSynthesisLanes + l], y[i]) << "lane " << l << " position " << i;
   }
 }
