@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "item_lookup.h"
+
 namespace ondrel {
 namespace {
 
@@ -127,10 +129,52 @@ constexpr CodeTable kTables[3] = {BuildTable(kDefinitionA), BuildTable(kDefiniti
                                   BuildTable(kDefinitionC)};
 constexpr AfterRunTable kAfterRun = BuildAfterRunTable();
 
+struct ItemLookupTable {
+  uint64_t entries[1 << kItemLookupBits];
+};
+
+template <typename First, typename Second>
+constexpr ItemLookupTable BuildItemLookup(First first, Second second) {
+  ItemLookupTable t{};
+  for (uint32_t i = 0; i < (uint32_t{1} << kItemLookupBits); ++i)
+    t.entries[i] = detail::MakeLookupEntry(i << (32 - kItemLookupBits), first, second);
+  return t;
+}
+
+constexpr auto kCoarseItem = [](uint32_t w) { return detail::CoarseItemFromWindow(w, kTables[0]); };
+constexpr auto kFineItemB = [](uint32_t w) { return detail::FineItemFromWindow(w, kTables[1]); };
+constexpr auto kFineItemC = [](uint32_t w) { return detail::FineItemFromWindow(w, kTables[2]); };
+constexpr auto kAfterRunItem = [](uint32_t w) { return detail::AfterRunItemFromWindow(w, kAfterRun.entries); };
+
+// The second item of a table: read with `next`, or with the after-run code
+// when the first is a run (delta streams).
+template <typename Next>
+constexpr auto Then(Next next) {
+  return [next](uint32_t w, const detail::ItemCode&) { return next(w); };
+}
+template <typename Next>
+constexpr auto ThenAfterRunCode(Next next) {
+  return [next](uint32_t w, const detail::ItemCode& first) {
+    return first.run != 0 ? kAfterRunItem(w) : next(w);
+  };
+}
+
+constexpr ItemLookupTable kItemLookups[static_cast<size_t>(ItemLookupId::kCount)] = {
+    BuildItemLookup(kCoarseItem, Then(kCoarseItem)),
+    BuildItemLookup(kFineItemB, Then(kFineItemB)),
+    BuildItemLookup(kFineItemC, Then(kFineItemC)),
+    BuildItemLookup(kFineItemB, ThenAfterRunCode(kFineItemB)),
+    BuildItemLookup(kFineItemC, ThenAfterRunCode(kFineItemC)),
+    BuildItemLookup(kAfterRunItem, Then(kFineItemB)),
+    BuildItemLookup(kAfterRunItem, Then(kFineItemC)),
+};
+
 }  // namespace
 
 const CodeTable& GetCodeTable(TableId id) { return kTables[static_cast<size_t>(id)]; }
 
 const AfterRunEntry* AfterRunLookup() { return kAfterRun.entries; }
+
+const uint64_t* ItemLookup(ItemLookupId id) { return kItemLookups[static_cast<size_t>(id)].entries; }
 
 }  // namespace ondrel

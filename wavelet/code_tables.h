@@ -35,6 +35,27 @@ struct CodeTable {
 // The built table A, B or C.
 const CodeTable& GetCodeTable(TableId id);
 
+struct SymbolCode {
+  int length;
+  int symbol;
+};
+
+// The symbol whose code starts the window (the next 32 stream bits, first
+// bit in bit 31): one lookup on the top 14 bits; codes of 15 and 16 bits
+// through a search of the left-aligned code list (the largest code not above
+// the top 16 bits, so the unused all-ones pattern reads as the last code).
+constexpr SymbolCode PeekSymbol(uint32_t window, const CodeTable& t) {
+  const uint16_t e = t.lookup[window >> (32 - kLookupBits)];
+  if (e != 0) return {e >> 8, e & 0xFF};
+  const uint32_t key = window >> 16;
+  int lo = 0, hi = t.listCount - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) >> 1;
+    if (t.listCode[mid] <= key) lo = mid; else hi = mid - 1;
+  }
+  return {t.listLength[lo], t.listSymbol[lo]};
+}
+
 // The after-run code (fine alphabet, delta streams): a fixed prefix code for
 // the nonzero value that follows a zero run. Decoded through a 14-bit lookup.
 enum class AfterRunKind : uint8_t {
