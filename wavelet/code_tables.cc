@@ -81,6 +81,20 @@ constexpr CodeTable BuildTable(const TableDefinition& def) {
     code <<= 1;
   }
   t.listCount = k;
+  // The patterns past the last code of up to 14 bits: a search of the list.
+  uint32_t base = 0;
+  for (int i = 0; i < k; ++i)
+    if (t.listLength[i] <= kLookupBits) base = t.listCode[i] + (uint32_t{1} << (kMaxCodeLength - t.listLength[i]));
+  if (0x10000 - base > 256) throw "too many long codes for the second lookup";
+  t.longBase = static_cast<uint16_t>(base);
+  for (uint32_t key = base; key < 0x10000; ++key) {
+    int lo = 0, hi = k - 1;  // largest listCode <= key
+    while (lo < hi) {
+      const int mid = (lo + hi + 1) >> 1;
+      if (t.listCode[mid] <= key) lo = mid; else hi = mid - 1;
+    }
+    t.longLookup[key - base] = static_cast<uint16_t>(t.listLength[lo] << 8 | t.listSymbol[lo]);
+  }
   return t;
 }
 

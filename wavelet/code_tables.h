@@ -23,13 +23,17 @@ struct CodeTable {
   // Decoding view: indexed by the next 14 stream bits; entry = length << 8 |
   // symbol for codes of up to 14 bits, 0 where the code is longer.
   uint16_t lookup[1 << kLookupBits];
-  // Every code left-aligned to 16 bits, ascending, with its symbol and length;
-  // searched for the largest code not above the next 16 bits when the lookup
-  // entry is 0.
+  // Every code left-aligned to 16 bits, ascending, with its symbol and length.
   uint16_t listCode[256];
   uint8_t listSymbol[256];
   uint8_t listLength[256];
   int listCount;
+  // Codes longer than 14 bits come last and fill the 16-bit patterns from
+  // longBase up: indexed by pattern - longBase, entry = length << 8 | symbol
+  // of the largest code not above the pattern (so the unused all-ones
+  // pattern reads as the last code).
+  uint16_t longBase;
+  uint16_t longLookup[256];
 };
 
 // The built table A, B or C.
@@ -41,19 +45,15 @@ struct SymbolCode {
 };
 
 // The symbol whose code starts the window (the next 32 stream bits, first
-// bit in bit 31): one lookup on the top 14 bits; codes of 15 and 16 bits
-// through a search of the left-aligned code list (the largest code not above
-// the top 16 bits, so the unused all-ones pattern reads as the last code).
+// bit in bit 31): one lookup on the top 14 bits, a second one on the top 16
+// bits for the codes of 15 and 16 bits.
 constexpr SymbolCode PeekSymbol(uint32_t window, const CodeTable& t) {
-  const uint16_t e = t.lookup[window >> (32 - kLookupBits)];
-  if (e != 0) return {e >> 8, e & 0xFF};
-  const uint32_t key = window >> 16;
-  int lo = 0, hi = t.listCount - 1;
-  while (lo < hi) {
-    const int mid = (lo + hi + 1) >> 1;
-    if (t.listCode[mid] <= key) lo = mid; else hi = mid - 1;
-  }
-  return {t.listLength[lo], t.listSymbol[lo]};
+  // Both lookups, then a choice without a branch (the second index is only
+  // meaningful when the first lookup is 0; the mask keeps it in the table).
+  const uint16_t shortCode = t.lookup[window >> (32 - kLookupBits)];
+  const uint16_t longCode = t.longLookup[((window >> 16) - t.longBase) & 0xFF];
+  const uint16_t e = shortCode != 0 ? shortCode : longCode;
+  return {e >> 8, e & 0xFF};
 }
 
 // The after-run code (fine alphabet, delta streams): a fixed prefix code for

@@ -8,6 +8,8 @@
 // (code_tables.cc), at compile time.
 #pragma once
 
+#include <array>
+
 #include "awmodel.h"
 #include "code_tables.h"
 
@@ -28,13 +30,6 @@ constexpr int32_t Field14Value(uint32_t f) {
   return (f & 0x2000) ? static_cast<int32_t>(f) - 16928 : static_cast<int32_t>(f) + 545;
 }
 
-// A value class escape of the coarse alphabet: e < n gives lo + e, else
-// -hi + (e - n), with n = hi - lo + 1.
-constexpr int32_t CoarseClassValue(uint32_t e, int32_t lo, int32_t hi) {
-  const uint32_t n = static_cast<uint32_t>(hi - lo + 1);
-  return e < n ? lo + static_cast<int32_t>(e) : -hi + static_cast<int32_t>(e - n);
-}
-
 // Fine alphabet run escapes, symbol 250 down to 239: base and extra bits.
 struct FineRunEscape {
   uint16_t base;
@@ -43,6 +38,62 @@ struct FineRunEscape {
 inline constexpr FineRunEscape kFineRunEscapes[12] = {
     {60, 1},   {62, 2},   {66, 3},    {74, 4},    {90, 5},     {122, 6},
     {186, 7},  {314, 8},  {570, 9},   {1082, 10}, {2106, 14},  {18490, 16}};
+
+// What a symbol of an alphabet stands for, so that every symbol decodes the
+// same way: f, the field of `extra` bits after the code (0 when none), gives
+// a run of first + f, or a value first + f when f < count and f - beyond
+// otherwise. A value class of the coarse alphabet from lo to hi (and -lo to
+// -hi) has first = lo, count = hi - lo + 1, beyond = count + hi; a direct
+// value v has first = v, count = 1.
+enum class SymbolKind : uint8_t { kInvalid = 0, kValue, kRun };
+struct SymbolItem {
+  int32_t first = 0;
+  int32_t beyond = 0;
+  uint32_t count = 0;
+  uint8_t extra = 0;
+  SymbolKind kind = SymbolKind::kInvalid;
+};
+using SymbolItems = std::array<SymbolItem, 256>;
+
+constexpr SymbolItem DirectValue(int v) { return {v, 0, 1, 0, SymbolKind::kValue}; }
+constexpr SymbolItem ValueClass(int bits, int lo, int hi) {
+  return {lo, hi - lo + 1 + hi, static_cast<uint32_t>(hi - lo + 1), static_cast<uint8_t>(bits), SymbolKind::kValue};
+}
+constexpr SymbolItem Run(int bits, int first) { return {first, 0, 0, static_cast<uint8_t>(bits), SymbolKind::kRun}; }
+
+// Coarse alphabet: 5..251 but 128 values s - 128; 252..255 runs 1..4; 2, 3,
+// 4 runs from 5, 21, 277 with 4, 8, 12 bits; 0, 1, 128 the value classes
+// 124..251 (8 bits), 252..2299 (12 bits), 2300..35067 (16 bits).
+constexpr SymbolItems BuildCoarseSymbols() {
+  SymbolItems a{};
+  for (int s = 5; s <= 251; ++s) a[s] = DirectValue(s - 128);
+  for (int s = 252; s <= 255; ++s) a[s] = Run(0, s - 251);
+  a[2] = Run(4, 5);
+  a[3] = Run(8, 21);
+  a[4] = Run(12, 277);
+  a[0] = ValueClass(8, 124, 251);
+  a[1] = ValueClass(12, 252, 2299);
+  a[128] = ValueClass(16, 2300, 35067);
+  return a;
+}
+
+// Fine alphabet: 0..64 values s - 32 (not 32: value 0 is not in the
+// alphabet); 65..123 runs 1..59; 239..250 the run escapes; 255 and 254 the
+// classes 33..544 (10 bits) and 545..8736 (14 bits); 253 and the symbols
+// outside the alphabet invalid.
+constexpr SymbolItems BuildFineSymbols() {
+  SymbolItems a{};
+  for (int s = 0; s <= 64; ++s)
+    if (s != 32) a[s] = DirectValue(s - 32);
+  for (int s = 65; s <= 123; ++s) a[s] = Run(0, s - 64);
+  for (int i = 0; i < 12; ++i) a[250 - i] = Run(kFineRunEscapes[i].bits, kFineRunEscapes[i].base);
+  a[255] = ValueClass(10, 33, 544);
+  a[254] = ValueClass(14, 545, 8736);
+  return a;
+}
+
+inline constexpr SymbolItems kCoarseSymbols = BuildCoarseSymbols();
+inline constexpr SymbolItems kFineSymbols = BuildFineSymbols();
 
 // One item as its window describes it. Bits past the end of the data (which
 // read as 1) may make up part of it; the reader rejects such an item when it
@@ -60,57 +111,29 @@ constexpr uint32_t FieldAfter(uint32_t window, int skip, int n) {
   return static_cast<uint32_t>((uint64_t{window} << skip) & 0xFFFFFFFFu) >> (32 - n);
 }
 
-constexpr ItemCode CoarseItemFromWindow(uint32_t window, const CodeTable& t) {
+// The item of the alphabet whose symbols are `symbols`, coded with table t.
+constexpr ItemCode ItemFromWindow(uint32_t window, const CodeTable& t, const SymbolItems& symbols) {
   const SymbolCode sc = PeekSymbol(window, t);
-  const int s = sc.symbol;
+  const SymbolItem& si = symbols[static_cast<size_t>(sc.symbol)];
+  // The field; none when extra is 0 (a shift of the 32-bit rest by 32).
+  const auto f = static_cast<uint32_t>(((uint64_t{window} << sc.length) & 0xFFFFFFFFu) >> (32 - si.extra));
   ItemCode c;
   c.codeLength = static_cast<uint8_t>(sc.length);
-  if (s >= 5 && s <= 251 && s != 128) {
-    c.value = s - 128;
-    return c;
-  }
-  if (s >= 252) {
-    c.run = static_cast<uint32_t>(s - 251);
-    return c;
-  }
-  const int n = s == 2 ? 4 : s == 3 ? 8 : s == 4 ? 12 : s == 0 ? 8 : s == 1 ? 12 : 16;
-  c.extraLength = static_cast<uint8_t>(n);
-  const uint32_t e = FieldAfter(window, sc.length, n);
-  switch (s) {
-    case 2: c.run = 5 + e; break;
-    case 3: c.run = 21 + e; break;
-    case 4: c.run = 277 + e; break;
-    case 0: c.value = CoarseClassValue(e, 124, 251); break;
-    case 1: c.value = CoarseClassValue(e, 252, 2299); break;
-    default /* 128 */: c.value = CoarseClassValue(e, 2300, 35067); break;
-  }
+  c.extraLength = si.extra;
+  c.invalid = si.kind == SymbolKind::kInvalid;
+  if (si.kind == SymbolKind::kRun)
+    c.run = static_cast<uint32_t>(si.first) + f;
+  else if (si.kind == SymbolKind::kValue)
+    c.value = f < si.count ? si.first + static_cast<int32_t>(f) : static_cast<int32_t>(f) - si.beyond;
   return c;
 }
 
+constexpr ItemCode CoarseItemFromWindow(uint32_t window, const CodeTable& t) {
+  return ItemFromWindow(window, t, kCoarseSymbols);
+}
+
 constexpr ItemCode FineItemFromWindow(uint32_t window, const CodeTable& t) {
-  const SymbolCode sc = PeekSymbol(window, t);
-  const int s = sc.symbol;
-  ItemCode c;
-  c.codeLength = static_cast<uint8_t>(sc.length);
-  if (s <= 64) {
-    c.invalid = s == 32;  // value 0 is not in the alphabet
-    c.value = s - 32;
-  } else if (s <= 123) {
-    c.run = static_cast<uint32_t>(s - 64);
-  } else if (s >= 239 && s <= 250) {
-    const FineRunEscape& esc = kFineRunEscapes[250 - s];
-    c.extraLength = esc.bits;
-    c.run = esc.base + FieldAfter(window, sc.length, esc.bits);
-  } else if (s == 255) {
-    c.extraLength = 10;
-    c.value = Field10Value(FieldAfter(window, sc.length, 10));
-  } else if (s == 254) {
-    c.extraLength = 14;
-    c.value = Field14Value(FieldAfter(window, sc.length, 14));
-  } else {
-    c.invalid = true;  // 253 (and symbols outside the alphabet)
-  }
-  return c;
+  return ItemFromWindow(window, t, kFineSymbols);
 }
 
 // `lookup` is AfterRunLookup() (passed in so tables can be built from it at
