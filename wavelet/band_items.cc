@@ -148,32 +148,39 @@ Fault ReadItemsFast(BitReader& reader, const CodeTable& t, const uint64_t* items
   }
   const uint64_t* table = items;
   bool more = true;
-  // The register holds at least 32 bits, the longest item, at each lookup:
-  // the refill after each one (without a branch, whose outcome would follow
-  // the data) tops it up from the next word while one is allowed.
-  if (b.count >= 32) {
+  // The register holds at least 32 bits, the longest item, at each lookup;
+  // after each one a refill without a branch (its outcome would follow the
+  // data) tops it up from the next word while there is one before `end`.
+  // A pair's lookup of the next entry does not wait for that refill: the
+  // pair leaves at least 20 bits, more than an index.
+  if (b.count >= 32 && b.pos < end) {
+    uint64_t e = table[b.bits >> (64 - kItemLookupBits)];
     for (;;) {
-      const uint64_t e = table[b.bits >> (64 - kItemLookupBits)];
       const size_t xEnd = c.x + LookupBothAdvance(e);
+      uint64_t shifted;
       if (LookupLength(e) != 0 && xEnd < c.width) [[likely]] {
         // Both items inside the row: no row or band end to watch.
-        b.bits <<= e & 63;  // the length (bit 5 is 0)
+        shifted = b.bits << (e & 63);  // the length (bit 5 is 0)
         b.count -= LookupLength(e);
+        if constexpr (kAfterRunCode) table = LookupEndsWithRun(e) ? afterRunItems : items;
+        const uint64_t next = table[shifted >> (64 - kItemLookupBits)];
         c.row[c.x] = LookupFirstValue(e);
         c.row[c.x + LookupFirstAdvance(e)] = LookupSecondValue(e);
         c.x = xEnd;
-        if constexpr (kAfterRunCode) table = LookupEndsWithRun(e) ? afterRunItems : items;
+        e = next;
       } else if (LookupLength(e) != 0) {
         // The items reach the row's end: the first alone, through the cursor.
         const int n = LookupFirstLength(e);
-        b.bits <<= n;
+        shifted = b.bits << n;
         b.count -= n;
         c.store(LookupFirstValue(e));
         if constexpr (kAfterRunCode) table = LookupFirstValue(e) == 0 ? afterRunItems : items;
         if (!c.advance(LookupFirstAdvance(e))) {
+          b.bits = shifted;
           more = false;
           break;
         }
+        e = 0;  // looked up after the refill
       } else {
         const auto window = static_cast<uint32_t>(b.bits >> 32);
         detail::ItemCode item;
@@ -195,7 +202,7 @@ Fault ReadItemsFast(BitReader& reader, const CodeTable& t, const uint64_t* items
           return reader.fault();
         }
         const int n = item.codeLength + item.extraLength;
-        b.bits <<= n;
+        shifted = b.bits << n;
         b.count -= n;
         if (item.run != 0) {
           if constexpr (kAfterRunCode) table = item.run != kRunFlushLength ? afterRunItems : items;
@@ -205,14 +212,19 @@ Fault ReadItemsFast(BitReader& reader, const CodeTable& t, const uint64_t* items
           if constexpr (kAfterRunCode) table = items;
           more = c.advance(1);
         }
-        if (!more) break;
+        if (!more) {
+          b.bits = shifted;
+          break;
+        }
+        e = 0;
       }
-      if (b.count < 32) {
-        if (b.pos == end) break;
-        b.bits |= uint64_t{LoadWordLE(in + 4 * b.pos)} << (32 - b.count);
-        b.count += 32;
-        ++b.pos;
-      }
+      const uint64_t word = LoadWordLE(in + 4 * b.pos);
+      const uint64_t low = b.count < 32;
+      b.bits = shifted | ((word << ((32 - b.count) & 63)) & (0 - low));
+      b.pos += low;
+      b.count += static_cast<int>(low << 5);
+      if (b.pos == end) break;
+      if (e == 0) e = table[b.bits >> (64 - kItemLookupBits)];
     }
   }
   reader.putBulk(b);
