@@ -260,4 +260,15 @@ Fault ReadBandItems(BitReader& r, const BandCoding& coding, int16_t* band, int w
                                                nullptr, c);
 }
 
+Fault ReadBandItemsByItem(BitReader& r, const BandCoding& coding, int16_t* band, int width, int height,
+                          ptrdiff_t stride) {
+  if (!r.ok()) return r.fault();
+  if (width <= 0 || height <= 0) return Fault::kNone;
+  const CodeTable& t = GetCodeTable(coding.table);
+  RowCursor c{band, 0, static_cast<size_t>(width), stride, static_cast<size_t>(height) - 1};
+  if (coding.alphabet == Alphabet::kCoarse) return ReadItemsExact<Alphabet::kCoarse, false>(r, t, c, false);
+  if (coding.afterRunCode) return ReadItemsExact<Alphabet::kFine, true>(r, t, c, false);
+  return ReadItemsExact<Alphabet::kFine, false>(r, t, c, false);
+}
+
 }  // namespace ondrel
