@@ -173,14 +173,19 @@ constexpr auto ThenAfterRunCode(Next next) {
   };
 }
 
-constexpr ItemLookupTable kItemLookups[static_cast<size_t>(ItemLookupId::kCount)] = {
-    BuildItemLookup(kCoarseItem, Then(kCoarseItem)),
-    BuildItemLookup(kFineItemB, Then(kFineItemB)),
-    BuildItemLookup(kFineItemC, Then(kFineItemC)),
-    BuildItemLookup(kFineItemB, ThenAfterRunCode(kFineItemB)),
-    BuildItemLookup(kFineItemC, ThenAfterRunCode(kFineItemC)),
-    BuildItemLookup(kAfterRunItem, Then(kFineItemB)),
-    BuildItemLookup(kAfterRunItem, Then(kFineItemC)),
+// One variable per table: each is one constant evaluation, within the
+// compilers' step limits.
+constexpr ItemLookupTable kCoarseALookup = BuildItemLookup(kCoarseItem, Then(kCoarseItem));
+constexpr ItemLookupTable kFineBLookup = BuildItemLookup(kFineItemB, Then(kFineItemB));
+constexpr ItemLookupTable kFineCLookup = BuildItemLookup(kFineItemC, Then(kFineItemC));
+constexpr ItemLookupTable kDeltaBLookup = BuildItemLookup(kFineItemB, ThenAfterRunCode(kFineItemB));
+constexpr ItemLookupTable kDeltaCLookup = BuildItemLookup(kFineItemC, ThenAfterRunCode(kFineItemC));
+constexpr ItemLookupTable kAfterRunBLookup = BuildItemLookup(kAfterRunItem, Then(kFineItemB));
+constexpr ItemLookupTable kAfterRunCLookup = BuildItemLookup(kAfterRunItem, Then(kFineItemC));
+
+constexpr const ItemLookupTable* kItemLookups[static_cast<size_t>(ItemLookupId::kCount)] = {
+    &kCoarseALookup, &kFineBLookup,     &kFineCLookup,     &kDeltaBLookup,
+    &kDeltaCLookup,  &kAfterRunBLookup, &kAfterRunCLookup,
 };
 
 }  // namespace
@@ -189,6 +194,6 @@ const CodeTable& GetCodeTable(TableId id) { return kTables[static_cast<size_t>(i
 
 const AfterRunEntry* AfterRunLookup() { return kAfterRun.entries; }
 
-const uint64_t* ItemLookup(ItemLookupId id) { return kItemLookups[static_cast<size_t>(id)].entries; }
+const uint64_t* ItemLookup(ItemLookupId id) { return kItemLookups[static_cast<size_t>(id)]->entries; }
 
 }  // namespace ondrel
