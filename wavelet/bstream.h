@@ -265,7 +265,7 @@ class BitReader {
   size_t dataEnd() {
     if (pos_ < scanFrom_ || pos_ > scanEnd_) {
       scanFrom_ = pos_;
-      scanEnd_ = FindMarker(pos_);
+      scanEnd_ = findMarker(pos_);
     }
     return scanEnd_;
   }
@@ -305,7 +305,7 @@ class BitReader {
 
   // The first marker at or after p, or size_. Four words per step while none
   // of them is all ones.
-  size_t FindMarker(size_t p) const {
+  size_t findMarker(size_t p) const {
     for (;;) {
       while (p + 4 <= size_) {
         const uint32_t a = word(p), b = word(p + 1), c = word(p + 2), d = word(p + 3);
