@@ -64,23 +64,8 @@ bool EncodeValueAfterRun(BitWriter& w, int v);
 // One lookup on the next 14 bits; codes of 15 and 16 bits go through the
 // binary search of the left-aligned code list.
 ONDREL_ALWAYS_INLINE int DecodeSymbol(BitReader& r, const CodeTable& t) {
-  const uint32_t bits = r.peek32();
-  const uint16_t e = t.lookup[bits >> (32 - kLookupBits)];
-  int length, symbol;
-  if (e != 0) {
-    length = e >> 8;
-    symbol = e & 0xFF;
-  } else {
-    const uint32_t key = bits >> 16;
-    int lo = 0, hi = t.listCount - 1;  // largest listCode <= key
-    while (lo < hi) {
-      const int mid = (lo + hi + 1) >> 1;
-      if (t.listCode[mid] <= key) lo = mid; else hi = mid - 1;
-    }
-    length = t.listLength[lo];
-    symbol = t.listSymbol[lo];
-  }
-  return r.consume(length) ? symbol : -1;
+  const SymbolCode sc = PeekSymbol(r.peek32(), t);
+  return r.consume(sc.length) ? sc.symbol : -1;
 }
 
 // One decoded item: a zero run (run >= 1) or a nonzero value (run == 0).

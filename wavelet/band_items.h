@@ -92,12 +92,21 @@ bool WriteBandItems(BitWriter& w, const BandCoding& coding, const int16_t* band,
 void WriteZeroRun(BitWriter& w, const BandCoding& coding, uint64_t count);
 
 // Reads items into a band of width × height coefficients, rows `stride`
-// coefficients apart, until width × height coefficients are covered. Zero
-// runs only move the position: the caller clears the band beforehand. A run
-// longer than what is left ends the band. On a reader fault the values
-// decoded so far stay in place and the fault is returned (the reader keeps
-// it); kNone when the band was filled.
+// coefficients apart, until width × height coefficients are covered. The
+// caller clears the band beforehand: zero runs move the position and may
+// write a zero at their first coefficient, nothing more. A run longer than
+// what is left ends the band. On a reader fault the values decoded so far
+// stay in place and the fault is returned (the reader keeps it); kNone when
+// the band was filled. The reader is left exactly where reading one item at
+// a time would leave it.
 Fault ReadBandItems(BitReader& r, const BandCoding& coding, int16_t* band, int width, int height,
                     ptrdiff_t stride);
+
+// The same, one item at a time through the reader (no table of whole items,
+// no reading ahead): the plain reference that ReadBandItems must match in
+// every result, band contents and reader state, kept for the comparison
+// tests and fuzzing.
+Fault ReadBandItemsByItem(BitReader& r, const BandCoding& coding, int16_t* band, int width, int height,
+                          ptrdiff_t stride);
 
 }  // namespace ondrel

@@ -12,8 +12,11 @@
 // every later read returns 0 without advancing until clearFault(). No
 // exceptions are thrown; callers check fault() at item or segment boundaries.
 //
-// Both classes are plain values with no hidden state: the hot decoding loops
-// copy a BitReader into a local, work on it and copy it back.
+// Both classes are plain values: the hot decoding loops copy a BitReader into
+// a local, work on it and copy it back. The band reader's fast loop instead
+// takes the reader's bits as a 64-bit register (takeBulk), reads whole words
+// ahead up to dataEnd() (the next marker or the end, where every fault rule
+// applies) and puts the register back (putBulk) before anything else reads.
 #pragma once
 
 #include <cstddef>
@@ -233,6 +236,41 @@ class BitReader {
   void resetSegmentCounter() { segment_ = -1; }
   int segmentCounter() const { return segment_; }
 
+  // ---- bulk reading -------------------------------------------------------
+  // The unconsumed bits as a left-aligned 64-bit register of `count` bits
+  // (bits below them 0), followed by the words from `pos`. A bulk reader may
+  // append the words before dataEnd() to the register, one word at a time,
+  // with no marker or length test: none of them can fault.
+  struct Bulk {
+    uint64_t bits;
+    int count;
+    size_t pos;
+  };
+  Bulk takeBulk() const { return {uint64_t{reg_} << 32, vbits_, pos_}; }
+
+  // Takes the state of a bulk reader back: the words it read ahead and has
+  // not consumed are returned to the stream, so the reader stands exactly
+  // where word-at-a-time reading would have left it.
+  void putBulk(const Bulk& b) {
+    pos_ = b.pos - static_cast<size_t>(b.count / 32);
+    vbits_ = b.count % 32;
+    reg_ = vbits_ == 0 ? 0 : static_cast<uint32_t>(b.bits >> 32) & ~(0xFFFFFFFFu >> vbits_);
+    loadNext();
+  }
+
+  // The first word at or after the current position that is a marker, or
+  // sizeWords() when there is none: the words before it can be fetched as
+  // data. The scan is remembered, so a stream without markers (or a segment)
+  // is scanned once however many bands read it.
+  size_t dataEnd() {
+    if (pos_ < scanFrom_ || pos_ > scanEnd_) {
+      scanFrom_ = pos_;
+      scanEnd_ = findMarker(pos_);
+    }
+    return scanEnd_;
+  }
+  const uint8_t* data() const { return in_; }
+
   Fault fault() const { return fault_; }
   bool ok() const { return fault_ == Fault::kNone; }
   void clearFault() { fault_ = Fault::kNone; }
@@ -265,6 +303,22 @@ class BitReader {
   // last word.
   void loadNext() { next_ = pos_ < size_ ? word(pos_) : 0xFFFFFFFFu; }
 
+  // The first marker at or after p, or size_. Four words per step while none
+  // of them is all ones.
+  size_t findMarker(size_t p) const {
+    for (;;) {
+      while (p + 4 <= size_) {
+        const uint32_t a = word(p), b = word(p + 1), c = word(p + 2), d = word(p + 3);
+        if ((a == kMarkerWord) | (b == kMarkerWord) | (c == kMarkerWord) | (d == kMarkerWord)) break;
+        p += 4;
+      }
+      const size_t stop = p + 4 < size_ ? p + 4 : size_;
+      for (; p < stop; ++p)
+        if (isMarkerAt(p)) return p;
+      if (p >= size_) return size_;
+    }
+  }
+
   const uint8_t* in_ = nullptr;
   size_t size_ = 0;    // whole words available
   size_t pos_ = 0;     // next word to fetch
@@ -273,6 +327,9 @@ class BitReader {
   int vbits_ = 0;      // valid bits in reg_ (0 to 32)
   int segment_ = -1;
   Fault fault_ = Fault::kNone;
+  // dataEnd(): no marker in [scanFrom_, scanEnd_); empty until the first scan.
+  size_t scanFrom_ = 1;
+  size_t scanEnd_ = 0;
 };
 
 }  // namespace ondrel

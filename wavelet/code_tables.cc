@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "item_lookup.h"
+
 namespace ondrel {
 namespace {
 
@@ -79,6 +81,20 @@ constexpr CodeTable BuildTable(const TableDefinition& def) {
     code <<= 1;
   }
   t.listCount = k;
+  // The patterns past the last code of up to 14 bits: a search of the list.
+  uint32_t base = 0;
+  for (int i = 0; i < k; ++i)
+    if (t.listLength[i] <= kLookupBits) base = t.listCode[i] + (uint32_t{1} << (kMaxCodeLength - t.listLength[i]));
+  if (0x10000 - base > 256) throw "too many long codes for the second lookup";
+  t.longBase = static_cast<uint16_t>(base);
+  for (uint32_t key = base; key < 0x10000; ++key) {
+    int lo = 0, hi = k - 1;  // largest listCode <= key
+    while (lo < hi) {
+      const int mid = (lo + hi + 1) >> 1;
+      if (t.listCode[mid] <= key) lo = mid; else hi = mid - 1;
+    }
+    t.longLookup[key - base] = static_cast<uint16_t>(t.listLength[lo] << 8 | t.listSymbol[lo]);
+  }
   return t;
 }
 
@@ -127,10 +143,57 @@ constexpr CodeTable kTables[3] = {BuildTable(kDefinitionA), BuildTable(kDefiniti
                                   BuildTable(kDefinitionC)};
 constexpr AfterRunTable kAfterRun = BuildAfterRunTable();
 
+struct ItemLookupTable {
+  uint64_t entries[1 << kItemLookupBits];
+};
+
+template <typename First, typename Second>
+constexpr ItemLookupTable BuildItemLookup(First first, Second second) {
+  ItemLookupTable t{};
+  for (uint32_t i = 0; i < (uint32_t{1} << kItemLookupBits); ++i)
+    t.entries[i] = detail::MakeLookupEntry(i << (32 - kItemLookupBits), first, second);
+  return t;
+}
+
+constexpr auto kCoarseItem = [](uint32_t w) { return detail::CoarseItemFromWindow(w, kTables[0]); };
+constexpr auto kFineItemB = [](uint32_t w) { return detail::FineItemFromWindow(w, kTables[1]); };
+constexpr auto kFineItemC = [](uint32_t w) { return detail::FineItemFromWindow(w, kTables[2]); };
+constexpr auto kAfterRunItem = [](uint32_t w) { return detail::AfterRunItemFromWindow(w, kAfterRun.entries); };
+
+// The second item of a table: read with `next`, or with the after-run code
+// when the first is a run (delta streams).
+template <typename Next>
+constexpr auto Then(Next next) {
+  return [next](uint32_t w, const detail::ItemCode&) { return next(w); };
+}
+template <typename Next>
+constexpr auto ThenAfterRunCode(Next next) {
+  return [next](uint32_t w, const detail::ItemCode& first) {
+    return first.run != 0 ? kAfterRunItem(w) : next(w);
+  };
+}
+
+// One variable per table: each is one constant evaluation, within the
+// compilers' step limits.
+constexpr ItemLookupTable kCoarseALookup = BuildItemLookup(kCoarseItem, Then(kCoarseItem));
+constexpr ItemLookupTable kFineBLookup = BuildItemLookup(kFineItemB, Then(kFineItemB));
+constexpr ItemLookupTable kFineCLookup = BuildItemLookup(kFineItemC, Then(kFineItemC));
+constexpr ItemLookupTable kDeltaBLookup = BuildItemLookup(kFineItemB, ThenAfterRunCode(kFineItemB));
+constexpr ItemLookupTable kDeltaCLookup = BuildItemLookup(kFineItemC, ThenAfterRunCode(kFineItemC));
+constexpr ItemLookupTable kAfterRunBLookup = BuildItemLookup(kAfterRunItem, Then(kFineItemB));
+constexpr ItemLookupTable kAfterRunCLookup = BuildItemLookup(kAfterRunItem, Then(kFineItemC));
+
+constexpr const ItemLookupTable* kItemLookups[static_cast<size_t>(ItemLookupId::kCount)] = {
+    &kCoarseALookup, &kFineBLookup,     &kFineCLookup,     &kDeltaBLookup,
+    &kDeltaCLookup,  &kAfterRunBLookup, &kAfterRunCLookup,
+};
+
 }  // namespace
 
 const CodeTable& GetCodeTable(TableId id) { return kTables[static_cast<size_t>(id)]; }
 
 const AfterRunEntry* AfterRunLookup() { return kAfterRun.entries; }
+
+const uint64_t* ItemLookup(ItemLookupId id) { return kItemLookups[static_cast<size_t>(id)]->entries; }
 
 }  // namespace ondrel

@@ -23,17 +23,38 @@ struct CodeTable {
   // Decoding view: indexed by the next 14 stream bits; entry = length << 8 |
   // symbol for codes of up to 14 bits, 0 where the code is longer.
   uint16_t lookup[1 << kLookupBits];
-  // Every code left-aligned to 16 bits, ascending, with its symbol and length;
-  // searched for the largest code not above the next 16 bits when the lookup
-  // entry is 0.
+  // Every code left-aligned to 16 bits, ascending, with its symbol and length.
   uint16_t listCode[256];
   uint8_t listSymbol[256];
   uint8_t listLength[256];
   int listCount;
+  // Codes longer than 14 bits come last and fill the 16-bit patterns from
+  // longBase up: indexed by pattern - longBase, entry = length << 8 | symbol
+  // of the largest code not above the pattern (so the unused all-ones
+  // pattern reads as the last code).
+  uint16_t longBase;
+  uint16_t longLookup[256];
 };
 
 // The built table A, B or C.
 const CodeTable& GetCodeTable(TableId id);
+
+struct SymbolCode {
+  int length;
+  int symbol;
+};
+
+// The symbol whose code starts the window (the next 32 stream bits, first
+// bit in bit 31): one lookup on the top 14 bits, a second one on the top 16
+// bits for the codes of 15 and 16 bits.
+constexpr SymbolCode PeekSymbol(uint32_t window, const CodeTable& t) {
+  // Both lookups, then a choice without a branch (the second index is only
+  // meaningful when the first lookup is 0; the mask keeps it in the table).
+  const uint16_t shortCode = t.lookup[window >> (32 - kLookupBits)];
+  const uint16_t longCode = t.longLookup[((window >> 16) - t.longBase) & 0xFF];
+  const uint16_t e = shortCode != 0 ? shortCode : longCode;
+  return {e >> 8, e & 0xFF};
+}
 
 // The after-run code (fine alphabet, delta streams): a fixed prefix code for
 // the nonzero value that follows a zero run. Decoded through a 14-bit lookup.

@@ -1,13 +1,25 @@
 // Entropy coding speed: writing and reading the items of one band of
 // realistic wavelet coefficients (mostly zeros and small values, with rare
-// large ones) for each coding, and raw bit reading.
+// large ones) for each coding, raw bit reading, and reading every band of a
+// natural picture's wavelet image (the symbol decoding share of a full
+// decode) and of a delta stream made of its bands.
 #include <benchmark/benchmark.h>
+#include <ondrel/encoder.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "band_items.h"
+#include "delta_stream.h"
+#include "engine.h"
+#include "geometry.h"
+#include "key_stream.h"
+#include "key_stream_header.h"
+#include "picture_io.h"
 
 namespace {
 
@@ -97,6 +109,92 @@ void BM_GetBits(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
 
+// The bundled photograph's field as a full-width wavelet image of `bpp`
+// bits per pixel.
+std::vector<uint8_t> PictureStream(double bpp) {
+  brantel::tool::YuvField f;
+  std::string error;
+  const std::string path = std::string(BRANTEL_SOURCE_DIR) + "/tests/fixtures/pictures/astronaut.png";
+  if (!brantel::tool::ReadPictureField(path, {}, &f, &error)) {
+    std::fprintf(stderr, "bench_entropy: %s\n", error.c_str());
+    std::exit(1);
+  }
+  EncoderField e;
+  e.width = f.width;
+  e.height = f.height;
+  e.y = f.y.data();
+  e.yStride = f.width;
+  e.u = f.u.data();
+  e.uStride = f.chromaWidth();
+  e.v = f.v.data();
+  e.vStride = f.chromaWidth();
+  EncoderSettings settings;
+  settings.bitsPerPixel = bpp;
+  EncodedImage image;
+  Encoder encoder;
+  if (!encoder.Encode(e, settings, &image)) {
+    std::fprintf(stderr, "bench_entropy: %s\n", encoder.error().c_str());
+    std::exit(1);
+  }
+  return image.stream;
+}
+
+// Arg: bits per pixel × 10. All 42 segments into the Mallat planes, as a
+// full-width decode reads them (the planes cleared first, as there).
+void BM_ReadKeySegments(benchmark::State& state) {
+  const std::vector<uint8_t> stream = PictureStream(state.range(0) / 10.0);
+  const Geometry g = ComputeGeometry(720, 288, 0);
+  std::vector<uint8_t> work(g.workAreaBytes + 8);
+  uint8_t* base = WorkBase(work.data());
+  const BandTargets targets = MallatTargets(g, base);
+  uint16_t quant[kBandCount] = {};
+  size_t used = 0;
+  for (auto _ : state) {
+    ClearPlanes(g, base);
+    BitReader r(stream.data(), stream.size());
+    ReadStreamHeader(r);
+    ReadKeySegments(r, g, targets, KeyReadOptions{}, quant);
+    used = r.bytesUsed();
+    benchmark::ClobberMemory();
+  }
+  if (used * 2 < stream.size()) state.SkipWithError("the stream did not decode");
+  state.counters["bytes"] = static_cast<double>(stream.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+
+// The same bands as a delta stream (fine alphabet with the after-run code)
+// read into the packed layout.
+void BM_ReadDeltaBands(benchmark::State& state) {
+  const std::vector<uint8_t> key = PictureStream(state.range(0) / 10.0);
+  const Geometry g = ComputeGeometry(720, 288, 0);
+  std::vector<uint8_t> work(g.workSize + 8);
+  uint8_t* base = WorkBase(work.data());
+  const BandTargets targets = PackedTargets(g, base);
+  uint16_t quant[kBandCount] = {};
+  BitReader kr(key.data(), key.size());
+  ReadStreamHeader(kr);
+  ReadKeySegments(kr, g, targets, KeyReadOptions{}, quant);
+  std::vector<uint8_t> delta(MaxStreamBytes(g));
+  BitWriter w(delta.data(), delta.size());
+  WriteStreamHeader(w);
+  if (!WriteDeltaBands(w, g, targets, false, quant) || w.overflowed()) {
+    state.SkipWithError("the delta stream could not be written");
+    return;
+  }
+  delta.resize(w.bytesWritten());
+  for (auto _ : state) {
+    ClearPlanes(g, base);
+    BitReader r(delta.data(), delta.size());
+    ReadStreamHeader(r);
+    benchmark::DoNotOptimize(ReadDeltaBands(r, g, targets, false, true, quant));
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = static_cast<double>(delta.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * delta.size()));
+}
+
+BENCHMARK(BM_ReadKeySegments)->ArgName("bpp10")->Arg(10)->Arg(15)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadDeltaBands)->ArgName("bpp10")->Arg(15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteBand)->DenseRange(0, 3);
 BENCHMARK(BM_ReadBand)->DenseRange(0, 3);
 BENCHMARK(BM_GetBits);

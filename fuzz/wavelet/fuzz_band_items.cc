@@ -2,8 +2,10 @@
 // coding (coarse A, fine B, fine C, delta B, delta C) and the band size; the
 // rest is the stream, read from an exactly sized block so any overrun is
 // caught. The decoded band must stay inside its rows (guard samples around
-// it), and whatever was decoded must survive a re-encode and a second decode
-// unchanged (unless the new stream happens to contain a marker word).
+// it), the fast reader must match the item-by-item reference in fault, band
+// and reader state, and whatever was decoded must survive a re-encode and a
+// second decode unchanged (unless the new stream happens to contain a marker
+// word).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,6 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Fault fault = ReadBandItems(r, coding, first.data(), width, height, first.stride);
   if (fault != r.fault() || r.bytesUsed() > length) std::abort();
   first.checkGuards();
+
+  Band reference(width, height);
+  BitReader rr(stream.data(), length);
+  if (ReadBandItemsByItem(rr, coding, reference.data(), width, height, reference.stride) != fault) std::abort();
+  if (reference.plane != first.plane) std::abort();
+  if (rr.bytesUsed() != r.bytesUsed() || rr.bitsInRegister() != r.bitsInRegister() || rr.peek32() != r.peek32())
+    std::abort();
 
   // Whatever was decoded is codable and decodes back to itself.
   std::vector<uint8_t> recoded(static_cast<size_t>(width) * height * 8 + 64);

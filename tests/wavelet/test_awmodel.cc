@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "awmodel.h"
 #include "code_tables.h"
+#include "item_lookup.h"
 
 namespace ondrel {
 namespace {
@@ -295,6 +297,91 @@ TEST(AwModel, ExtraBitsCutByTheEndAreFault4) {
   EXPECT_EQ(item.value, 123);
   EXPECT_FALSE(DecodeItem(r, Alphabet::kCoarse, GetCodeTable(TableId::kA), false, item));
   EXPECT_EQ(r.fault(), Fault::kEndOfData);
+}
+
+TEST(CodeTables, EverySixteenBitPatternReadsAsTheLargestCodeNotAboveIt) {
+  // Long codes come from a second lookup; all-ones (no code) reads as the
+  // last code, as a search of the code list finds it.
+  for (TableId id : {TableId::kA, TableId::kB, TableId::kC}) {
+    const CodeTable& t = GetCodeTable(id);
+    int best = 0;
+    for (uint32_t key = 0; key < 0x10000; ++key) {
+      while (best + 1 < t.listCount && t.listCode[best + 1] <= key) ++best;
+      const SymbolCode sc = PeekSymbol(key << 16 | 0x5A5A, t);
+      ASSERT_EQ(sc.symbol, t.listSymbol[best]) << "table " << static_cast<int>(id) << " pattern " << key;
+      ASSERT_EQ(sc.length, t.listLength[best]) << "table " << static_cast<int>(id) << " pattern " << key;
+    }
+  }
+}
+
+TEST(ItemLookup, EveryEntryAgreesWithReadingItsBitsItemByItem) {
+  // Each entry against the reader on its index bits followed by random bits:
+  // the first item exactly; the second when the entry has one, and when it
+  // has none, the second item must not fit. An empty entry only for a first
+  // item that does not fit.
+  const struct {
+    ItemLookupId id;
+    Alphabet alphabet;
+    TableId table;
+    bool firstAfterRun;  // the first item in the after-run code
+    bool delta;          // the item after a run in the after-run code
+  } tables[] = {
+      {ItemLookupId::kCoarseA, Alphabet::kCoarse, TableId::kA, false, false},
+      {ItemLookupId::kFineB, Alphabet::kFine, TableId::kB, false, false},
+      {ItemLookupId::kFineC, Alphabet::kFine, TableId::kC, false, false},
+      {ItemLookupId::kDeltaB, Alphabet::kFine, TableId::kB, false, true},
+      {ItemLookupId::kDeltaC, Alphabet::kFine, TableId::kC, false, true},
+      {ItemLookupId::kAfterRunB, Alphabet::kFine, TableId::kB, true, true},
+      {ItemLookupId::kAfterRunC, Alphabet::kFine, TableId::kC, true, true},
+  };
+  std::mt19937 rng(8);
+  for (const auto& tc : tables) {
+    const uint64_t* lookup = ItemLookup(tc.id);
+    const CodeTable& t = GetCodeTable(tc.table);
+    for (uint32_t index = 0; index < (1u << kItemLookupBits); ++index) {
+      SCOPED_TRACE(::testing::Message() << "table " << static_cast<int>(tc.id) << " index " << index);
+      std::vector<uint8_t> stream(16);
+      BitWriter w(stream.data(), stream.size());
+      w.putBits(kItemLookupBits, index);
+      w.putBits(32 - kItemLookupBits, rng());
+      w.putBits(32, rng());
+      w.flush();
+      BitReader r(stream.data(), stream.size());
+      const auto position = [&r] { return static_cast<int>(r.bytesUsed() * 8) - r.bitsInRegister(); };
+      const uint64_t e = lookup[index];
+      Item first{};
+      const bool firstOk = DecodeItem(r, tc.alphabet, t, tc.firstAfterRun, first);
+      const int firstLength = position();
+      const auto fits = [](bool ok, const Item& item, int bits, int room) {
+        return ok && bits <= room && item.run <= kItemLookupMaxAdvance;
+      };
+      if (LookupLength(e) == 0) {
+        EXPECT_FALSE(fits(firstOk, first, firstLength, kItemLookupBits));
+        continue;
+      }
+      ASSERT_TRUE(firstOk);
+      EXPECT_EQ(LookupFirstLength(e), firstLength);
+      EXPECT_EQ(LookupFirstValue(e), first.run != 0 ? 0 : static_cast<int16_t>(first.value));
+      EXPECT_EQ(LookupFirstAdvance(e), first.run != 0 ? first.run : 1u);
+      Item second{};
+      const bool secondOk = DecodeItem(r, tc.alphabet, t, tc.delta && first.run != 0, second);
+      const int secondLength = position() - firstLength;
+      const uint32_t both = LookupFirstAdvance(e) + (second.run != 0 ? second.run : 1u);
+      if (LookupLength(e) == firstLength) {
+        EXPECT_FALSE(fits(secondOk, second, secondLength, kItemLookupBits - firstLength) &&
+                     both <= kItemLookupMaxAdvance);
+        EXPECT_EQ(LookupSecondValue(e), 0);
+        EXPECT_EQ(LookupBothAdvance(e), LookupFirstAdvance(e));
+        EXPECT_EQ(LookupEndsWithRun(e), first.run != 0);
+        continue;
+      }
+      ASSERT_TRUE(secondOk);
+      EXPECT_EQ(LookupLength(e), firstLength + secondLength);
+      EXPECT_EQ(LookupSecondValue(e), second.run != 0 ? 0 : static_cast<int16_t>(second.value));
+      EXPECT_EQ(LookupBothAdvance(e), both);
+      EXPECT_EQ(LookupEndsWithRun(e), second.run != 0);
+    }
+  }
 }
 
 }  // namespace

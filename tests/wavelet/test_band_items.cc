@@ -329,5 +329,174 @@ std::string CodingName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(AllCodings, DamageFixture, ::testing::Range(0, 5), CodingName);
 
+
+// ---- the fast reader against the item-by-item reference --------------------
+
+using BandReader = Fault (*)(BitReader&, const BandCoding&, int16_t*, int, int, ptrdiff_t);
+
+// Everything a band read leaves behind: the fault, every sample of the
+// guarded plane, and the reader's position, register and next bits.
+struct ReadOutcome {
+  std::vector<Fault> faults;
+  std::vector<int16_t> plane;
+  std::vector<size_t> bitsUsed;
+  std::vector<uint32_t> nextBits;
+  bool operator==(const ReadOutcome&) const = default;
+};
+
+// Reads `bands` bands of width × height one after another from the stream
+// (copied to an exactly sized block), after `skipBits` leading bits, with
+// each band in its own guarded plane.
+ReadOutcome ReadWith(BandReader read, const BandCoding& coding, const std::vector<uint8_t>& stream, int skipBits,
+                     int bands, int width, int height) {
+  auto copy = std::make_unique<uint8_t[]>(std::max<size_t>(stream.size(), 1));
+  std::copy(stream.begin(), stream.end(), copy.get());
+  BitReader r(copy.get(), stream.size());
+  for (int left = skipBits; left > 0; left -= 16) r.skipBits(std::min(left, 16));
+  ReadOutcome out;
+  for (int i = 0; i < bands; ++i) {
+    GuardedBand band(width, height);
+    out.faults.push_back(read(r, coding, band.band(), width, height, band.stride));
+    out.plane.insert(out.plane.end(), band.plane.begin(), band.plane.end());
+    out.bitsUsed.push_back(r.bytesUsed() * 8 - static_cast<size_t>(r.bitsInRegister()));
+    out.nextBits.push_back(r.peek32());
+    r.clearFault();
+  }
+  return out;
+}
+
+enum class Damage { kNone, kCut, kBitFlips, kMarker, kDoubledOnes, kJunk };
+
+struct DamageCase {
+  const char* name;
+  Damage damage;
+};
+
+void Apply(Damage damage, std::mt19937& rng, std::vector<uint8_t>& s) {
+  const size_t words = s.size() / 4;
+  switch (damage) {
+    case Damage::kNone:
+      break;
+    case Damage::kCut:
+      s.resize(rng() % (s.size() + 1));
+      break;
+    case Damage::kBitFlips:
+      for (int i = 0; i < 3 && !s.empty(); ++i) s[rng() % s.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+      break;
+    case Damage::kMarker:
+      if (words >= 2) {
+        const size_t at = rng() % (words - 1);
+        StoreWordLE(s.data() + 4 * at, kMarkerWord);
+        if (LoadWordLE(s.data() + 4 * (at + 1)) == kMarkerWord) StoreWordLE(s.data() + 4 * (at + 1), 0);
+      }
+      break;
+    case Damage::kDoubledOnes:
+      // Two all-ones words are data, not a marker (unless a third follows).
+      if (words >= 3) {
+        const size_t at = rng() % (words - 2);
+        StoreWordLE(s.data() + 4 * at, kMarkerWord);
+        StoreWordLE(s.data() + 4 * (at + 1), kMarkerWord);
+      }
+      break;
+    case Damage::kJunk:
+      for (auto& b : s) b = static_cast<uint8_t>(rng() % 3 == 0 ? 0xFF : rng());
+      break;
+  }
+}
+
+TEST(BandItemsFastReader, MatchesTheItemByItemReference) {
+  const DamageCase damages[] = {{"clean", Damage::kNone},         {"cut", Damage::kCut},
+                                {"bit flips", Damage::kBitFlips}, {"marker", Damage::kMarker},
+                                {"doubled ones", Damage::kDoubledOnes}, {"junk", Damage::kJunk}};
+  const struct {
+    int width, height, density;
+  } shapes[] = {{1, 1, 100}, {1, 90, 40}, {90, 1, 40}, {7, 5, 60}, {45, 36, 30}, {180, 20, 80}, {64, 64, 3}};
+  for (int codingIndex = 0; codingIndex < 5; ++codingIndex) {
+    const RoundTripCase& c = kRoundTripCases[codingIndex];
+    for (const auto& shape : shapes) {
+      for (const DamageCase& d : damages) {
+        for (int trial = 0; trial < 6; ++trial) {
+          const uint32_t seed = static_cast<uint32_t>(codingIndex * 100003 + shape.width * 1009 + shape.height * 31 +
+                                                      static_cast<int>(d.damage) * 7 + trial);
+          SCOPED_TRACE(::testing::Message() << c.name << " " << shape.width << "x" << shape.height << " " << d.name
+                                            << " seed " << seed);
+          std::mt19937 rng(seed);
+          // Two bands back to back after a few leading bits, as a delta
+          // stream's bands follow each other and a key segment's header.
+          const int skipBits = static_cast<int>(rng() % 40);
+          std::vector<uint8_t> stream(static_cast<size_t>(shape.width) * shape.height * 16 + 64);
+          BitWriter w(stream.data(), stream.size());
+          for (int i = 0; i < skipBits; ++i) w.putBits(1, rng() & 1);
+          for (int band = 0; band < 2; ++band) {
+            GuardedBand in(shape.width, shape.height);
+            const int magnitude = (rng() & 1) ? 12 : c.maxMagnitude;
+            for (int y = 0; y < shape.height; ++y)
+              for (int x = 0; x < shape.width; ++x)
+                if (static_cast<int>(rng() % 100) < shape.density)
+                  in.at(x, y) = static_cast<int16_t>(RandomValue(rng, magnitude));
+            ASSERT_TRUE(WriteBandItems(w, c.coding, in.band(), in.width, in.height, in.stride));
+          }
+          w.flush();
+          stream.resize(w.bytesWritten());
+          Apply(d.damage, rng, stream);
+          const ReadOutcome fast = ReadWith(ReadBandItems, c.coding, stream, skipBits, 2, shape.width, shape.height);
+          const ReadOutcome reference =
+              ReadWith(ReadBandItemsByItem, c.coding, stream, skipBits, 2, shape.width, shape.height);
+          ASSERT_EQ(fast.faults, reference.faults);
+          ASSERT_EQ(fast.bitsUsed, reference.bitsUsed);
+          ASSERT_EQ(fast.nextBits, reference.nextBits);
+          ASSERT_TRUE(fast.plane == reference.plane);
+        }
+      }
+    }
+  }
+}
+
+TEST(BandItemsFastReader, LongRunsAndFlushesMatchTheReference) {
+  // Runs of every escape length, flushes of 65535 and runs crossing many
+  // rows, in the full-width level-0 band.
+  const int width = 360, height = 288;
+  for (int codingIndex = 0; codingIndex < 5; ++codingIndex) {
+    const RoundTripCase& c = kRoundTripCases[codingIndex];
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(77 + codingIndex);
+    GuardedBand in(width, height);
+    int p = 0;
+    for (const int gap : {0, 1, 59, 60, 61, 1023, 1024, 1025, 2105, 2106, 18489, 18490, 65534, 65535, 65536}) {
+      p += gap;
+      if (p >= width * height) break;
+      in.at(p % width, p / width) = static_cast<int16_t>(RandomValue(rng, c.maxMagnitude));
+      ++p;
+    }
+    std::vector<uint8_t> stream(static_cast<size_t>(width) * height * 8);
+    BitWriter w(stream.data(), stream.size());
+    ASSERT_TRUE(WriteBandItems(w, c.coding, in.band(), width, height, in.stride));
+    w.flush();
+    stream.resize(w.bytesWritten());
+    const ReadOutcome fast = ReadWith(ReadBandItems, c.coding, stream, 0, 1, width, height);
+    EXPECT_TRUE(fast == ReadWith(ReadBandItemsByItem, c.coding, stream, 0, 1, width, height));
+    EXPECT_EQ(fast.faults[0], Fault::kNone);
+  }
+}
+
+TEST(BandItemsFastReader, InvalidSymbolFaultsAfterItsCodeAsTheReferenceDoes) {
+  // Fine symbol 253 (tables B and C) in the middle of a long stream of
+  // values, so the fast loop meets it with words still ahead.
+  for (const TableId id : {TableId::kB, TableId::kC}) {
+    const BandCoding coding{Alphabet::kFine, id, false};
+    const CodeTable& t = GetCodeTable(id);
+    std::vector<uint8_t> stream(4096);
+    BitWriter w(stream.data(), stream.size());
+    for (int i = 0; i < 300; ++i) EncodeValue(w, Alphabet::kFine, t, 1 + i % 5);
+    EncodeSymbol(w, t, 253);
+    for (int i = 0; i < 300; ++i) EncodeValue(w, Alphabet::kFine, t, -1);
+    w.flush();
+    stream.resize(w.bytesWritten());
+    const ReadOutcome fast = ReadWith(ReadBandItems, coding, stream, 0, 1, 100, 10);
+    EXPECT_EQ(fast.faults[0], Fault::kInvalidSymbol);
+    EXPECT_TRUE(fast == ReadWith(ReadBandItemsByItem, coding, stream, 0, 1, 100, 10));
+  }
+}
+
 }  // namespace
 }  // namespace ondrel

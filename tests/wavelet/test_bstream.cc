@@ -243,5 +243,88 @@ TEST(BitReader, NeverReadsBeyondAnyCutLength) {
   }
 }
 
+TEST(BitReader, DataEndIsTheFirstMarkerFromThePosition) {
+  constexpr uint32_t M = kMarkerWord;
+  const struct {
+    const char* name;
+    std::vector<uint32_t> words;
+    size_t from;  // words read before asking
+    size_t end;
+  } cases[] = {
+      {"no marker", {1, 2, 3}, 0, 3},
+      {"marker at 2", {1, 2, M, 4, 5}, 0, 2},
+      {"asked at the marker", {1, 2, M, 4, 5}, 2, 2},
+      {"doubled ones are data", {1, M, M, 4}, 0, 2},  // word 2 is the marker
+      {"three ones", {M, M, M}, 0, 3},                  // the last word is data
+      {"ones as the last word", {1, 2, M}, 0, 3},
+      {"after some words", {1, 2, 3, M, 5}, 2, 3},
+      {"empty", {}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto bytes = WordsToBytes(c.words);
+    BitReader r(bytes.data(), bytes.size());
+    for (size_t i = 0; i < c.from; ++i) r.skipBits(32);
+    EXPECT_EQ(r.dataEnd(), c.end) << c.name;
+    EXPECT_EQ(r.dataEnd(), c.end) << c.name << " (remembered)";
+  }
+  // The remembered scan follows the reader past the marker it found.
+  const auto bytes = WordsToBytes({1, M, 3, 4, M, 6, 7});
+  BitReader r(bytes.data(), bytes.size());
+  EXPECT_EQ(r.dataEnd(), 1u);
+  r.skipBits(32);
+  r.resetSegmentCounter();
+  ASSERT_TRUE(r.startSegment());  // the first segment: no marker
+  ASSERT_TRUE(r.startSegment());  // skips the marker at word 1
+  EXPECT_EQ(r.dataEnd(), 4u);
+}
+
+TEST(BitReader, BulkRegisterPutBackMatchesWordAtATimeReading) {
+  // At every start offset, a bulk reader appends the words before dataEnd(),
+  // consumes some bits and puts the register back: the reader must stand
+  // where getBits() of the same bits leaves it.
+  std::vector<uint32_t> words(12);
+  std::mt19937 rng(21);
+  for (auto& w : words) w = rng() & 0x7FFFFFFFu;
+  const auto bytes = WordsToBytes(words);
+  for (int start = 0; start < 70; ++start) {
+    for (int consumed : {0, 1, 31, 32, 33, 63, 64, 90}) {
+      SCOPED_TRACE(::testing::Message() << "start " << start << " consumed " << consumed);
+      BitReader bulk(bytes.data(), bytes.size());
+      BitReader plain(bytes.data(), bytes.size());
+      for (int left = start; left > 0; left -= 20) {
+        bulk.skipBits(std::min(left, 20));
+        plain.skipBits(std::min(left, 20));
+      }
+      BitReader::Bulk b = bulk.takeBulk();
+      const size_t end = bulk.dataEnd();
+      int left = consumed;
+      while (left > 0) {
+        while (b.count <= 32 && b.pos < end) {
+          b.bits |= uint64_t{LoadWordLE(bulk.data() + 4 * b.pos)} << (32 - b.count);
+          b.count += 32;
+          ++b.pos;
+        }
+        const int n = std::min({left, b.count, 32});
+        b.bits <<= n;
+        b.count -= n;
+        left -= n;
+      }
+      // Read ahead as far as possible before putting back.
+      while (b.count <= 32 && b.pos < end) {
+        b.bits |= uint64_t{LoadWordLE(bulk.data() + 4 * b.pos)} << (32 - b.count);
+        b.count += 32;
+        ++b.pos;
+      }
+      bulk.putBulk(b);
+      for (left = consumed; left > 0; left -= 20) plain.skipBits(std::min(left, 20));
+      EXPECT_EQ(bulk.wordPos(), plain.wordPos());
+      EXPECT_EQ(bulk.bitsInRegister(), plain.bitsInRegister());
+      EXPECT_EQ(bulk.peek32(), plain.peek32());
+      EXPECT_EQ(bulk.getBits(29), plain.getBits(29));
+      EXPECT_EQ(bulk.getBits(32), plain.getBits(32));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ondrel
