@@ -9,6 +9,7 @@
 // Rows whose benchmarks were filtered out or skipped print "-".
 // Other output formats (--benchmark_format=json, csv) are left as they are.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,9 @@ namespace {
 // suffix); medians replace the single runs they summarise.
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal, as the library's own console output.
+  TargetReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

@@ -33,18 +33,24 @@ inline void Neighbours(const std::uint8_t* above, const std::uint8_t* cur, const
 }
 
 // Output of one UYVY block: the new luma in the high byte of each word, the
-// source chroma byte kept in the low byte.
+// source chroma byte kept in the low byte. c and n are below 32768, so c - n
+// is exact in a signed word, and packing with unsigned saturation clamps it
+// to 0..255; the packed luma and chroma bytes are then interleaved. Packing
+// and the shuffle run beside the multiplies and averages, which share two
+// execution ports, where a clamp by minimum and a shift would compete with
+// them.
 struct UyvyBlock {
   static constexpr int kBytes = 32;
   const Weights& w;
   void operator()(__m256i word, __m256i diag, __m256i dir, std::uint8_t* out) const {
-    // c and n are below 32768, so c - n clamped at 0 is their unsigned
-    // saturating difference.
     const __m256i c = _mm256_mulhi_epu16(word, w.center);
     const __m256i n = _mm256_avg_epu16(_mm256_mulhi_epu16(diag, w.diagonal), _mm256_mulhi_epu16(dir, w.direct));
-    const __m256i y = _mm256_min_epi16(_mm256_subs_epu16(c, n), _mm256_set1_epi16(255));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_or_si256(_mm256_slli_epi16(y, 8), _mm256_and_si256(word, _mm256_set1_epi16(0x00FF))));
+    // Per lane: luma bytes of words 0-7, then the chroma bytes.
+    const __m256i packed =
+        _mm256_packus_epi16(_mm256_sub_epi16(c, n), _mm256_and_si256(word, _mm256_set1_epi16(0x00FF)));
+    const __m256i chromaLuma = _mm256_setr_epi8(8, 0, 9, 1, 10, 2, 11, 3, 12, 4, 13, 5, 14, 6, 15, 7,  //
+                                                8, 0, 9, 1, 10, 2, 11, 3, 12, 4, 13, 5, 14, 6, 15, 7);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_shuffle_epi8(packed, chromaLuma));
   }
 };
 
