@@ -1,7 +1,5 @@
 // Sharpening tables: each SIMD kernel takes the whole blocks of a span and
 // the reference the remaining pixels.
-#include <cstdint>
-
 #include "filters/sharpen_kernels.h"
 
 namespace brantel::vidora {
@@ -34,28 +32,13 @@ void RowByRow(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBe
   }
 }
 
-// Whole blocks of every row through the SIMD plane kernel, the rest as one
-// more block overlapping the last whole one (as AnyRow); rows shorter than a
-// block through the reference. The blocks are laid from the first position
-// whose source address is a multiple of 32 bytes, the part before it being
-// one more overlapping block: a block's loads of its neighbours then cross a
-// cache line once instead of one and a half times on average, and the stores
-// of a destination aligned like the source cross none (measured 10% faster).
+// Spans of at least one block through the SIMD plane kernel (which lays its
+// own blocks), shorter ones through the reference.
 template <SharpenPlaneFn Simd, SharpenRowFn Tail, int Block>
 void AnyPlane(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd, int x0, int x1,
               const SharpenWeights& w) {
-  if (x1 - x0 < Block) {
-    if (x1 > x0) RowByRow<Tail>(src, dst, stride, rowBegin, rowEnd, x0, x1, w);
-    return;
-  }
-  constexpr int kPixelBytes = 32 / Block;
-  const auto address = reinterpret_cast<std::uintptr_t>(src) + static_cast<std::uintptr_t>(x0) * kPixelBytes;
-  int first = x0 + static_cast<int>((32 - address % 32) % 32) / kPixelBytes;
-  if (x1 - first < Block) first = x0;
-  if (first > x0) Simd(src, dst, stride, rowBegin, rowEnd, x0, x0 + Block, w);
-  const int whole = (x1 - first) / Block * Block;
-  Simd(src, dst, stride, rowBegin, rowEnd, first, first + whole, w);
-  if (x1 > first + whole) Simd(src, dst, stride, rowBegin, rowEnd, x1 - Block, x1, w);
+  if (x1 - x0 >= Block) Simd(src, dst, stride, rowBegin, rowEnd, x0, x1, w);
+  else if (x1 > x0) RowByRow<Tail>(src, dst, stride, rowBegin, rowEnd, x0, x1, w);
 }
 
 const SharpenKernels kPlain{SharpenRowUYVY_C, SharpenRowPlanar_C, RowByRow<SharpenRowUYVY_C>,
