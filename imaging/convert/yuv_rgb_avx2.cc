@@ -47,6 +47,10 @@ void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
   for (int i = 0; i < pairs; i += 8, src += 32, dst += 64) {
     const __m256i px = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)),
                                                 0xD8);  // pairs 0-1, 4-5 | 2-3, 6-7
+    // The source asked for 16 blocks ahead: the hardware prefetcher alone
+    // keeps less of it in flight beside the twice larger output stream
+    // (measured 2-4% faster at both sizes).
+    _mm_prefetch(reinterpret_cast<const char*>(src) + 512, _MM_HINT_T0);
     // (C - 128) << 8 per lane: the low byte moved up, its top bit flipped.
     const __m256i c8 = _mm256_xor_si256(_mm256_slli_epi16(px, 8), flip);
     const __m256i br = _mm256_mulhi_epi16(c8, kBR);  // (453u) >> 8 | (359v) >> 8
