@@ -303,6 +303,5 @@ const int registered = Register();
 
 }  // namespace
 
-// The one main of the imaging benchmark program: the other bench_*.cc files
-// of this folder only register benchmarks.
-BENCHMARK_MAIN();
+// The imaging benchmark program's main() and its target table are in
+// bench_targets.cc (all bench_*.cc files of this folder form one program).

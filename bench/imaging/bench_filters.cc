@@ -244,5 +244,5 @@ BENCHMARK(BM_PublicFilters)->Apply(PublicArgs);
 
 }  // namespace
 
-// The imaging benchmark program's main() comes from bench_convert.cc (all
-// bench_*.cc files of this folder form one program).
+// The imaging benchmark program's main() and its target table are in
+// bench_targets.cc (all bench_*.cc files of this folder form one program).

@@ -6,25 +6,45 @@ namespace {
 
 // Whole blocks through the SIMD kernel, the rest of the row through the plain
 // one. One wrapper per row signature, instantiated per instruction set.
+//
+// The rearranging rows (no arithmetic) take the rest of a row of at least one
+// block as one more block that overlaps the last whole one, rewriting a few
+// bytes with the same values: cheaper than the plain loop for the 8 pairs or
+// 16 pixels that a 720-pixel row leaves after blocks of 32.
 template <MergeUyvyRowFn Simd, int Block>
 void MergeUyvyAny(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst, int pairs) {
+  if (pairs < Block) {
+    MergeUyvyRow_C(y, u, v, dst, pairs);
+    return;
+  }
   const int whole = pairs - pairs % Block;
-  if (whole > 0) Simd(y, u, v, dst, whole);
-  MergeUyvyRow_C(y + 2 * whole, u + whole, v + whole, dst + 4 * whole, pairs - whole);
+  Simd(y, u, v, dst, whole);
+  const int last = pairs - Block;
+  if (whole < pairs) Simd(y + 2 * last, u + last, v + last, dst + 4 * last, Block);
 }
 
 template <SplitUyvyLumaRowFn Simd, int Block>
 void SplitUyvyLumaAny(const std::uint8_t* src, std::uint8_t* y, int width) {
+  if (width < Block) {
+    SplitUyvyLumaRow_C(src, y, width);
+    return;
+  }
   const int whole = width - width % Block;
-  if (whole > 0) Simd(src, y, whole);
-  SplitUyvyLumaRow_C(src + 2 * whole, y + whole, width - whole);
+  Simd(src, y, whole);
+  const int last = width - Block;
+  if (whole < width) Simd(src + 2 * last, y + last, Block);
 }
 
 template <SplitUyvyChromaRowFn Simd, int Block>
 void SplitUyvyChromaAny(const std::uint8_t* src, std::uint8_t* u, std::uint8_t* v, int pairs) {
+  if (pairs < Block) {
+    SplitUyvyChromaRow_C(src, u, v, pairs);
+    return;
+  }
   const int whole = pairs - pairs % Block;
-  if (whole > 0) Simd(src, u, v, whole);
-  SplitUyvyChromaRow_C(src + 4 * whole, u + whole, v + whole, pairs - whole);
+  Simd(src, u, v, whole);
+  const int last = pairs - Block;
+  if (whole < pairs) Simd(src + 4 * last, u + last, v + last, Block);
 }
 
 template <UyvyToRgb32RowFn Simd, int Block>

@@ -41,6 +41,7 @@ void UyvyToRgb24Row_SSSE3(const std::uint8_t* src, std::uint8_t* dst, int pairs)
 constexpr int kUyvyToRgb32Block_AVX2 = 8;   // pairs
 constexpr int kI420ToRgb32Block_AVX2 = 32;  // pixels
 void UyvyToRgb32Row_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs);
+// Non-temporal stores where dst is 32-byte aligned.
 void UyvyToRgb32RowStream_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs);
 void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
                          int width);

@@ -32,19 +32,13 @@ void RowByRow(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBe
   }
 }
 
-// Whole blocks of every row through the SIMD plane kernel, the rest as one
-// more block overlapping the last whole one (as AnyRow); rows shorter than a
-// block through the reference.
+// Spans of at least one block through the SIMD plane kernel (which lays its
+// own blocks), shorter ones through the reference.
 template <SharpenPlaneFn Simd, SharpenRowFn Tail, int Block>
 void AnyPlane(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd, int x0, int x1,
               const SharpenWeights& w) {
-  if (x1 - x0 < Block) {
-    if (x1 > x0) RowByRow<Tail>(src, dst, stride, rowBegin, rowEnd, x0, x1, w);
-    return;
-  }
-  const int whole = (x1 - x0) / Block * Block;
-  Simd(src, dst, stride, rowBegin, rowEnd, x0, x0 + whole, w);
-  if (x1 > x0 + whole) Simd(src, dst, stride, rowBegin, rowEnd, x1 - Block, x1, w);
+  if (x1 - x0 >= Block) Simd(src, dst, stride, rowBegin, rowEnd, x0, x1, w);
+  else if (x1 > x0) RowByRow<Tail>(src, dst, stride, rowBegin, rowEnd, x0, x1, w);
 }
 
 const SharpenKernels kPlain{SharpenRowUYVY_C, SharpenRowPlanar_C, RowByRow<SharpenRowUYVY_C>,

@@ -54,7 +54,8 @@ void SharpenRowPlanar_AVX2(const std::uint8_t* above, const std::uint8_t* cur, c
 // Rows [rowBegin, rowEnd) of dst, pixels [x0, x1), each computed from the
 // rows above, at and below it in src; rows are `stride` bytes apart in both
 // planes, and dst must not overlap src. Needs 1 <= rowBegin and rowEnd below
-// the source's last row.
+// the source's last row. The SIMD plane kernels take any span of at least one
+// block (their last or first block may overlap the others).
 using SharpenPlaneFn = void (*)(const std::uint8_t* src, std::uint8_t* dst, long stride, int rowBegin, int rowEnd,
                                 int x0, int x1, const SharpenWeights& w);
 

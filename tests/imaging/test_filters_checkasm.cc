@@ -124,7 +124,9 @@ void CompareSharpenPlane(checkasm::Rng& rng, SharpenRowFn ref, SharpenPlaneFn si
                          int margin, int rows, int value) {
   const long stride = static_cast<long>(width) * bytesPerPixel + rng.Int(0, 40);
   const long n = stride * rows;
-  checkasm::Buffer src(n, 1), a(n, 3), b(n, 3);
+  // Any source alignment: the plane kernels lay their blocks from an aligned
+  // source position, with one more block before it.
+  checkasm::Buffer src(n, static_cast<std::size_t>(rng.Int(0, 33))), a(n, 3), b(n, 3);
   rng.Fill(src.span());
   a.Set(0x5A);
   b.Set(0x5A);
