@@ -48,10 +48,13 @@ void Label(benchmark::State& state, std::size_t bytesPerFrame) {
   state.SetLabel(std::to_string(f.width) + "x" + std::to_string(f.height) + " " + KernelIsaName(IsaOf(state)));
 }
 
-// The yardstick: one read and one write of a UYVY frame.
-void BM_CopyUyvyFrame(benchmark::State& state) {
+// The yardsticks: a memory copy that touches as many bytes as the job.
+// BM_CopyUyvyFrame reads and writes one UYVY frame (the filters);
+// BM_CopyDeinterlaceBytes reads and writes one and a half frames, as many
+// bytes as the deinterlacer touches (four fields read, one frame written).
+void CopyBytes(benchmark::State& state, double frames) {
   const Frame f = FrameOf(state);
-  const std::size_t n = 2UL * f.width * f.height;
+  const std::size_t n = static_cast<std::size_t>(frames * 2.0 * f.width * f.height);
   Bytes src = RandomBytes(n), dst(n);
   for (auto _ : state) {
     std::memcpy(dst.data(), src.data(), n);
@@ -59,6 +62,8 @@ void BM_CopyUyvyFrame(benchmark::State& state) {
   }
   Label(state, n);
 }
+void BM_CopyUyvyFrame(benchmark::State& state) { CopyBytes(state, 1.0); }
+void BM_CopyDeinterlaceBytes(benchmark::State& state) { CopyBytes(state, 1.5); }
 
 void BM_BrightnessUyvy(benchmark::State& state) {
   if (SkipUnsupported(state)) return;
@@ -230,6 +235,7 @@ void PublicArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_CopyUyvyFrame)->Apply(FrameArgs);
+BENCHMARK(BM_CopyDeinterlaceBytes)->Apply(FrameArgs);
 BENCHMARK(BM_BrightnessUyvy)->Apply(FrameIsaArgs);
 BENCHMARK(BM_ContrastUyvy)->Apply(FrameIsaArgs);
 BENCHMARK(BM_BrightnessContrastPlanar)->Apply(FrameIsaArgs);

@@ -4,8 +4,9 @@
 // table of the per-frame kernels at 720 x 576 and 1920 x 1080:
 //  - each conversion set against libyuv's equivalent (target ratio <= 1.0);
 //  - the filters, the deinterlacer and the privacy mosaic against a memory
-//    copy of the bytes they touch (target ratio <= 2.0), the copy time
-//    scaled from a frame copy (one UYVY frame read and written).
+//    copy that touches as many bytes (target ratio <= 2.0): one UYVY frame
+//    read and written for the filters and the mosaic, one and a half for
+//    the deinterlacer.
 // Rows whose benchmarks were filtered out or skipped print "-".
 // Other output formats (--benchmark_format=json, csv) are left as they are.
 #include <benchmark/benchmark.h>
@@ -88,22 +89,23 @@ void PrintTargets(const TargetReporter& r) {
       PrintRow(job, size, r.Time(base + isa), "libyuv", r.Time(base + "libyuv"), 1.0);
     }
     // A frame copy reads and writes 2wh bytes; the in-place filters and the
-    // sharpening into a second picture touch as many, the deinterlacer reads
-    // four fields (two frames' worth) and writes one frame.
-    const double frameCopy = r.Time("BM_CopyUyvyFrame/" + std::to_string(s.filterIndex) + "/0");
+    // sharpening into a second picture touch as many; the deinterlacer reads
+    // four fields (a frame's worth twice) and writes one frame, as many bytes
+    // as a copy of one and a half frames.
+    const std::string index = std::to_string(s.filterIndex);
+    const std::string frameCopy = "BM_CopyUyvyFrame/" + index + "/0";
     const struct {
       const char* job;
       std::string name;
-      double framesTouched;  // in units of a frame copy
+      std::string copy;  // the copy that touches as many bytes
     } filters[] = {
-        {"BrightnessFilter", "BM_PublicFilters/" + std::to_string(s.filterIndex) + "/0", 1.0},
-        {"ContrastFilter", "BM_PublicFilters/" + std::to_string(s.filterIndex) + "/1", 1.0},
-        {"SharpenFilter", "BM_PublicFilters/" + std::to_string(s.filterIndex) + "/2", 1.0},
-        {"DeinterlaceFrame", "Deinterlace/" + size + "/" + isa, 1.5},
-        {"DLL_PrivacyMask", "BM_PublicFilters/" + std::to_string(s.filterIndex) + "/3", 1.0},
+        {"BrightnessFilter", "BM_PublicFilters/" + index + "/0", frameCopy},
+        {"ContrastFilter", "BM_PublicFilters/" + index + "/1", frameCopy},
+        {"SharpenFilter", "BM_PublicFilters/" + index + "/2", frameCopy},
+        {"DeinterlaceFrame", "Deinterlace/" + size + "/" + isa, "BM_CopyDeinterlaceBytes/" + index + "/0"},
+        {"DLL_PrivacyMask", "BM_PublicFilters/" + index + "/3", frameCopy},
     };
-    for (const auto& f : filters)
-      PrintRow(f.job, size, r.Time(f.name), "copy", frameCopy < 0 ? -1.0 : frameCopy * f.framesTouched, 2.0);
+    for (const auto& f : filters) PrintRow(f.job, size, r.Time(f.name), "copy", r.Time(f.copy), 2.0);
   }
 }
 
