@@ -29,6 +29,7 @@
 
 #include "engine.h"
 #include "picture_io.h"
+#include "wavelet_field.h"
 
 namespace ondrel {
 namespace {
@@ -56,22 +57,12 @@ const std::vector<uint8_t>& Stream(int tenthsBpp) {
   static std::map<int, std::vector<uint8_t>> streams;
   auto it = streams.find(tenthsBpp);
   if (it != streams.end()) return it->second;
-  const YuvField& f = Field();
-  EncoderField e;
-  e.width = f.width;
-  e.height = f.height;
-  e.y = f.y.data();
-  e.yStride = f.width;
-  e.u = f.u.data();
-  e.uStride = f.chromaWidth();
-  e.v = f.v.data();
-  e.vStride = f.chromaWidth();
   EncoderSettings settings;
   settings.bitsPerPixel = tenthsBpp / 10.0;
   EncodedImage image;
-  Encoder encoder;
-  if (!encoder.Encode(e, settings, &image)) {
-    std::fprintf(stderr, "bench_decode: %s\n", encoder.error().c_str());
+  std::string error;
+  if (!brantel::tool::EncodeWaveletField(Field(), settings, &image, &error)) {
+    std::fprintf(stderr, "bench_decode: %s\n", error.c_str());
     std::exit(1);
   }
   return streams[tenthsBpp] = std::move(image.stream);

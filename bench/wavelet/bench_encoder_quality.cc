@@ -26,6 +26,7 @@
 
 #include "engine.h"
 #include "picture_io.h"
+#include "wavelet_field.h"
 
 namespace {
 
@@ -110,19 +111,6 @@ Psnr DecodeWaveletPsnr(const YuvField& f, const std::vector<uint8_t>& stream) {
   return Compare(f, y, u, v);
 }
 
-ondrel::EncoderField View(const YuvField& f) {
-  ondrel::EncoderField e;
-  e.width = f.width;
-  e.height = f.height;
-  e.y = f.y.data();
-  e.yStride = f.width;
-  e.u = f.u.data();
-  e.uStride = f.chromaWidth();
-  e.v = f.v.data();
-  e.vStride = f.chromaWidth();
-  return e;
-}
-
 void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
   const std::string path = std::string(BRANTEL_SOURCE_DIR) + "/tests/fixtures/pictures/" + name + ".png";
   YuvField field;
@@ -151,7 +139,7 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
   ondrel::EncodedImage image;
   ondrel::Encoder encoder;
   for (auto _ : state) {
-    if (!encoder.Encode(View(field), settings, &image)) {
+    if (!encoder.Encode(brantel::tool::EncoderFieldOf(field), settings, &image)) {
       state.SkipWithError(encoder.error().c_str());
       return;
     }
@@ -174,7 +162,7 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
     ondrel::EncoderSettings full;
     full.bitsPerPixel = kTargetBitsPerPixel;
     ondrel::EncodedImage atBudget;
-    if (!encoder.Encode(View(field), full, &atBudget)) {
+    if (!encoder.Encode(brantel::tool::EncoderFieldOf(field), full, &atBudget)) {
       state.SkipWithError(encoder.error().c_str());
       return;
     }

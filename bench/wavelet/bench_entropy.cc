@@ -20,6 +20,7 @@
 #include "key_stream.h"
 #include "key_stream_header.h"
 #include "picture_io.h"
+#include "wavelet_field.h"
 
 namespace {
 
@@ -119,21 +120,11 @@ std::vector<uint8_t> PictureStream(double bpp) {
     std::fprintf(stderr, "bench_entropy: %s\n", error.c_str());
     std::exit(1);
   }
-  EncoderField e;
-  e.width = f.width;
-  e.height = f.height;
-  e.y = f.y.data();
-  e.yStride = f.width;
-  e.u = f.u.data();
-  e.uStride = f.chromaWidth();
-  e.v = f.v.data();
-  e.vStride = f.chromaWidth();
   EncoderSettings settings;
   settings.bitsPerPixel = bpp;
   EncodedImage image;
-  Encoder encoder;
-  if (!encoder.Encode(e, settings, &image)) {
-    std::fprintf(stderr, "bench_entropy: %s\n", encoder.error().c_str());
+  if (!brantel::tool::EncodeWaveletField(f, settings, &image, &error)) {
+    std::fprintf(stderr, "bench_entropy: %s\n", error.c_str());
     std::exit(1);
   }
   return image.stream;

@@ -30,25 +30,6 @@ bool ParseNumber(const char* text, double lo, double hi, double* out) {
 
 }  // namespace
 
-bool EncodeWaveletField(const YuvField& field, const ondrel::EncoderSettings& settings, ondrel::EncodedImage* out,
-                        std::string* error) {
-  ondrel::EncoderField f;
-  f.width = field.width;
-  f.height = field.height;
-  f.y = field.y.data();
-  f.yStride = field.width;
-  f.u = field.u.data();
-  f.uStride = field.chromaWidth();
-  f.v = field.v.data();
-  f.vStride = field.chromaWidth();
-  ondrel::Encoder encoder;
-  if (!encoder.Encode(f, settings, out)) {
-    *error = encoder.error();
-    return false;
-  }
-  return true;
-}
-
 FieldPsnr MeasurePsnr(const YuvField& original, const uint8_t* uyvy) {
   double lumaError = 0, chromaError = 0;
   const int cw = original.chromaWidth();

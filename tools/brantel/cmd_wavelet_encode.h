@@ -3,20 +3,13 @@
 // demo shares the encode-and-measure step.
 #pragma once
 
-#include <ondrel/encoder.h>
-
-#include <string>
-
 #include "picture_io.h"
+#include "wavelet_field.h"
 
 namespace brantel::tool {
 
 // `wavelet encode INPUT -o OUT.wl [...]`; argv[0] is "encode".
 int WaveletEncode(int argc, char** argv);
-
-// Encodes a field (720 x 288 or 243) with the wavelet encoder.
-bool EncodeWaveletField(const YuvField& field, const ondrel::EncoderSettings& settings, ondrel::EncodedImage* out,
-                        std::string* error);
 
 // PSNR in dB of a decoded field (packed U Y0 V Y1, rows of 2 * width bytes)
 // against the original: of luma alone and of all Y, U and V samples.
