@@ -192,19 +192,8 @@ int CAVDecoder::DecodePlanar(void* data, long size, void* data2, long size2, uns
   slices[1].data = data2;
   slices[1].size = static_cast<unsigned long>(size2);
   if (DecodeSlicesPlanar(slices, 2) != 0) return -1;
-  for (int i = 0; i < 2; ++i) {
-    const VideoSlice& s = slices[i];
-    if (s.ySize > INT_MAX || s.uSize > INT_MAX || s.vSize > INT_MAX) return -1;
-    planes[3 * i] = s.y;
-    planes[3 * i + 1] = s.u;
-    planes[3 * i + 2] = s.v;
-    sizes[3 * i] = static_cast<int>(s.ySize);
-    sizes[3 * i + 1] = static_cast<int>(s.uSize);
-    sizes[3 * i + 2] = static_cast<int>(s.vSize);
-    strides[3 * i] = s.yStride;
-    strides[3 * i + 1] = s.uStride;
-    strides[3 * i + 2] = s.vStride;
-  }
+  for (int i = 0; i < 2; ++i)
+    if (!slices[i].ToPlaneEntries(planes + 3 * i, sizes + 3 * i, strides + 3 * i)) return -1;
   const VideoSlice& sized = data && size ? slices[0] : slices[1];
   ReportSize(sized.width, sized.height);
   return 0;

@@ -93,18 +93,8 @@ int CJpeg2000Decoder::DecodePlanar(void* data, long size, void* data2, long size
   slices[1].size = static_cast<unsigned long>(size2);
   for (int i = 0; i < 2; ++i)
     if (!m_slices[i]->Decode(slices[i], Jpeg2000SliceDecoder::Mode::Planar)) return -1;
-  for (int i = 0; i < 2; ++i) {
-    const VideoSlice& s = slices[i];
-    planes[3 * i] = s.y;
-    planes[3 * i + 1] = s.u;
-    planes[3 * i + 2] = s.v;
-    sizes[3 * i] = static_cast<int>(s.ySize);
-    sizes[3 * i + 1] = static_cast<int>(s.uSize);
-    sizes[3 * i + 2] = static_cast<int>(s.vSize);
-    strides[3 * i] = s.yStride;
-    strides[3 * i + 1] = s.uStride;
-    strides[3 * i + 2] = s.vStride;
-  }
+  for (int i = 0; i < 2; ++i)
+    if (!slices[i].ToPlaneEntries(planes + 3 * i, sizes + 3 * i, strides + 3 * i)) return -1;
   const VideoSlice& sized = data && size ? slices[0] : slices[1];
   ReportSize(sized.width, sized.height);
   return 0;

@@ -6,19 +6,13 @@
 #include <cstring>
 
 #include "checkasm.h"
+#include "simd_isas.h"
 #include "filters/brightness_kernels.h"
 #include "filters/contrast_kernels.h"
 #include "filters/sharpen_kernels.h"
 
 namespace brantel::vidora {
 namespace {
-
-std::vector<KernelIsa> SimdIsas() {
-  std::vector<KernelIsa> isas;
-  for (KernelIsa isa : kAllKernelIsas)
-    if (isa != KernelIsa::kPlain && KernelIsaSupported(isa)) isas.push_back(isa);
-  return isas;
-}
 
 // Runs `apply` on two guarded copies of one random row (reference, then the
 // instruction set) and compares them.

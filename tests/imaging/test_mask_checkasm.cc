@@ -5,18 +5,12 @@
 #include <cstring>
 
 #include "checkasm.h"
+#include "simd_isas.h"
 #include "mask/blend_kernels.h"
 #include "mask/mosaic_kernels.h"
 
 namespace brantel::vidora {
 namespace {
-
-std::vector<KernelIsa> SimdIsas() {
-  std::vector<KernelIsa> isas;
-  for (KernelIsa isa : kAllKernelIsas)
-    if (isa != KernelIsa::kPlain && KernelIsaSupported(isa)) isas.push_back(isa);
-  return isas;
-}
 
 // A block inside a larger guarded area (stride wider than the block, odd
 // start): only the block may change.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checkasm.h"
+#include "simd_isas.h"
 #include "resize/lanczos_rows.h"
 #include "resize/lanczos_table.h"
 #include "resize/motion_rows.h"
@@ -14,13 +15,6 @@
 
 namespace brantel::vidora {
 namespace {
-
-std::vector<KernelIsa> SimdIsas() {
-  std::vector<KernelIsa> isas;
-  for (KernelIsa isa : kAllKernelIsas)
-    if (isa != KernelIsa::kPlain && KernelIsaSupported(isa)) isas.push_back(isa);
-  return isas;
-}
 
 // Zone entries as text renders them: mostly transparent, white, black, and
 // now and then any other value.

@@ -41,7 +41,4 @@ struct DeltaFile {
 bool ReadDeltaFile(const std::string& path, DeltaFile* file, std::string* error);
 bool WriteDeltaFile(const std::string& path, const DeltaFile& file, std::string* error);
 
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>* out);
-
 }  // namespace brantel::tool

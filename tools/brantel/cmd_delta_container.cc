@@ -1,9 +1,9 @@
 // The tool's Delta stream file (see cmd_delta.h).
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "cmd_delta.h"
+#include "frame_list.h"
 
 namespace brantel::tool {
 
@@ -14,12 +14,6 @@ std::uint32_t Load32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-void Store(std::ofstream& out, std::uint32_t v, int bytes) {
-  char b[4];
-  for (int i = 0; i < bytes; ++i) b[i] = static_cast<char>(v >> (8 * i));
-  out.write(b, bytes);
-}
-
 bool SupportedSize(int w, int h) {
   return (w == 720 && h == 288) || (w == 360 && h == 288) || (w == 176 && h == 144) || (w == 88 && h == 72);
 }
@@ -28,13 +22,6 @@ constexpr std::size_t kHeaderBytes = sizeof kDeltaMagic + 8;
 constexpr std::uint32_t kMaxPeriod = 100000;
 
 }  // namespace
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 bool ReadDeltaFile(const std::string& path, DeltaFile* file, std::string* error) {
   std::vector<std::uint8_t> data;
@@ -55,24 +42,7 @@ bool ReadDeltaFile(const std::string& path, DeltaFile* file, std::string* error)
     return false;
   }
   file->period = static_cast<int>(period);
-  file->frames.clear();
-  std::size_t at = kHeaderBytes;
-  while (at < data.size()) {
-    if (data.size() - at < 4) {
-      *error = path + ": frame " + std::to_string(file->frames.size()) + " has a cut length field";
-      return false;
-    }
-    const std::uint32_t length = Load32(&data[at]);
-    at += 4;
-    if (length < 8 || length > kDeltaMaxFrameBytes || length > data.size() - at) {
-      *error = path + ": frame " + std::to_string(file->frames.size()) + " has a bad length " + std::to_string(length);
-      return false;
-    }
-    file->frames.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
-                              data.begin() + static_cast<std::ptrdiff_t>(at + length));
-    at += length;
-  }
-  return true;
+  return ReadFrameList(data, kHeaderBytes, 8, kDeltaMaxFrameBytes, path, &file->frames, error);
 }
 
 bool WriteDeltaFile(const std::string& path, const DeltaFile& file, std::string* error) {
@@ -82,13 +52,10 @@ bool WriteDeltaFile(const std::string& path, const DeltaFile& file, std::string*
     return false;
   }
   out.write(kDeltaMagic, sizeof kDeltaMagic);
-  Store(out, static_cast<std::uint32_t>(file.width), 2);
-  Store(out, static_cast<std::uint32_t>(file.height), 2);
-  Store(out, static_cast<std::uint32_t>(file.period), 4);
-  for (const auto& f : file.frames) {
-    Store(out, static_cast<std::uint32_t>(f.size()), 4);
-    out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
-  }
+  WriteLittleEndian(out, static_cast<std::uint32_t>(file.width), 2);
+  WriteLittleEndian(out, static_cast<std::uint32_t>(file.height), 2);
+  WriteLittleEndian(out, static_cast<std::uint32_t>(file.period), 4);
+  WriteFrameList(out, file.frames);
   out.close();
   if (!out) {
     *error = "cannot write " + path;

@@ -10,6 +10,7 @@
 
 #include "cmd_delta.h"
 #include "command.h"
+#include "frame_list.h"
 #include "quillet/wavelet_utils.h"
 
 namespace brantel::tool {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_list.h"
+
 namespace brantel::tool {
 
 inline constexpr char kStrataMagic[8] = {'B', 'R', 'S', 'T', 'R', 'A', 'T', 'A'};
@@ -14,7 +16,7 @@ inline constexpr char kStrataMagic[8] = {'B', 'R', 'S', 'T', 'R', 'A', 'T', 'A'}
 // is well below it).
 inline constexpr std::uint32_t kStrataMaxFrameBytes = 8u << 20;
 
-using StrataFrames = std::vector<std::vector<std::uint8_t>>;
+using StrataFrames = FrameList;
 
 // Reads a stream file; false with a one-line message on a missing file, a
 // wrong magic, or a frame that is cut off, too long or shorter than a header.

@@ -31,6 +31,11 @@ struct VideoSlice {
 
   unsigned Column() const { return position & 0xFF; }
   unsigned Row() const { return (position >> 8) & 0xFF; }
+
+  // Copies the decoded Y, U and V planes, sizes and strides into three
+  // entries of a DecodePlanar result (planes, sizes and strides at the same
+  // index). False, with nothing copied, when a size does not fit an int.
+  bool ToPlaneEntries(unsigned char** planes, int* sizes, unsigned long* strides) const;
 };
 
 }  // namespace brantel
