@@ -3,17 +3,12 @@
 // processor gate, and its trace lines.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <regex>
-#include <string>
 #include <vector>
 
 #include "checkasm.h"
 #include "convert/convert_kernels.h"
 #include "vidora/convert.h"
-#include "winapi/debug_output.h"
+#include "vidora_trace_check.h"
 
 namespace brantel::vidora {
 namespace {
@@ -119,40 +114,22 @@ TEST(ConvertYuvToBmp, WithoutMmxPixelsAreBlack) {
 // The trace mask is read once when the library loads, so the lines are
 // checked in a child process started with a registry file of Level 7.
 TEST(ConvertYuvToBmpDeathTest, TracesEntryThenEveryArgument) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string path = ::testing::TempDir() + "convert_trace_registry.ini";
-  {
-    std::ofstream f(path);
-    f << "[HKEY_LOCAL_MACHINE\\Software\\Brantel Technologies\\TRELLISX\\Vidora]\nLevel=dword:7\n";
-  }
-  setenv("BRANTEL_REGISTRY", path.c_str(), 1);
-  auto run = [] {
-    winapi::CapturedDebugOutput captured;
-    const Bytes src = GreyRamp(16, 4);
-    Bytes out(54 + 3 * 8 * 3);
-    RECT r{1, 2, 3, 4};
-    int a = 5, b = 6;
-    DLL_ConvertYUV2BMP(src.data(), 16, 4, &r, out.data(), a, b);
-    std::string text = std::regex_replace(captured.Text(), std::regex("line: [0-9]+"), "line: N");
-    text = std::regex_replace(text, std::regex("= 0x[0-9a-f]+"), "= P");
-    const std::string want =
-        "  [TRACE] file: .\\convert.cpp  line: N function: DLL_ConvertYUV2BMP\n"
-        "    [STAT] file: .\\convert.cpp  line: N  src = P\n"
-        "    [STAT] file: .\\convert.cpp  line: N  width = 16\n"
-        "    [STAT] file: .\\convert.cpp  line: N  height = 4\n"
-        "    [STAT] file: .\\convert.cpp  line: N  rect = (Left: 1 - Top: 2 - Right: 3 - Bottom: 4 \n"
-        "    [STAT] file: .\\convert.cpp  line: N  out = P\n"
-        "    [STAT] file: .\\convert.cpp  line: N  bmpWidth = 5\n"
-        "    [STAT] file: .\\convert.cpp  line: N  bmpHeight = 6\n";
-    if (text != want) {
-      std::fprintf(stderr, "unexpected trace:\n%s", text.c_str());
-      std::exit(1);
-    }
-    std::exit(0);
-  };
-  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
-  unsetenv("BRANTEL_REGISTRY");
-  std::remove(path.c_str());
+  vidora_test::ExpectTrace(
+      [] {
+        const Bytes src = GreyRamp(16, 4);
+        Bytes out(54 + 3 * 8 * 3);
+        RECT r{1, 2, 3, 4};
+        int a = 5, b = 6;
+        DLL_ConvertYUV2BMP(src.data(), 16, 4, &r, out.data(), a, b);
+      },
+      "  [TRACE] file: .\\convert.cpp  line: N function: DLL_ConvertYUV2BMP\n"
+      "    [STAT] file: .\\convert.cpp  line: N  src = P\n"
+      "    [STAT] file: .\\convert.cpp  line: N  width = 16\n"
+      "    [STAT] file: .\\convert.cpp  line: N  height = 4\n"
+      "    [STAT] file: .\\convert.cpp  line: N  rect = (Left: 1 - Top: 2 - Right: 3 - Bottom: 4 \n"
+      "    [STAT] file: .\\convert.cpp  line: N  out = P\n"
+      "    [STAT] file: .\\convert.cpp  line: N  bmpWidth = 5\n"
+      "    [STAT] file: .\\convert.cpp  line: N  bmpHeight = 6\n");
 }
 
 }  // namespace

@@ -6,16 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "vidora_trace_check.h"
 #include "winapi/cpu.h"
-#include "winapi/debug_output.h"
 
 namespace filters_test {
 
@@ -51,34 +46,6 @@ inline Bytes FlatUyvy(int width, int height, std::uint8_t y, std::uint8_t u = 12
 
 inline std::uint8_t LumaAt(const Bytes& p, int width, int x, int y) { return p[2L * (y * width + x) + 1]; }
 
-// Runs `call` in a child process whose library traces everything (Level 7)
-// and compares the captured lines, with line numbers shown as N and pointers
-// as P, to `want`.
-inline void ExpectTrace(const std::function<void()>& call, const std::string& want) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string path = ::testing::TempDir() + "filters_trace_registry.ini";
-  {
-    std::ofstream f(path);
-    f << "[HKEY_LOCAL_MACHINE\\Software\\Brantel Technologies\\TRELLISX\\Vidora]\nLevel=dword:7\n";
-  }
-  setenv("BRANTEL_REGISTRY", path.c_str(), 1);
-  auto run = [&] {
-    std::string text;
-    {
-      winapi::CapturedDebugOutput captured;
-      call();
-      text = captured.Text();
-    }
-    text = std::regex_replace(text, std::regex("line: [0-9]+"), "line: N");
-    text = std::regex_replace(text, std::regex("= (0x[0-9a-f]+|\\(nil\\))"), "= P");
-    if (text != want) {
-      std::fprintf(stderr, "unexpected trace:\n%s", text.c_str());
-      std::exit(1);
-    }
-    std::exit(0);
-  };
-  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
-  unsetenv("BRANTEL_REGISTRY");
-}
+using vidora_test::ExpectTrace;
 
 }  // namespace filters_test
