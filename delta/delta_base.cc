@@ -23,6 +23,17 @@ constexpr int kBlockRowBytes = 16;
 // SquaredFineDiffBlocks of a displaced block that leaves the picture.
 constexpr int kOutsidePicture = 4161600;
 
+// Sum of squared byte differences of two blocks whose rows are rowBytes apart.
+int SquaredDiff(const unsigned char* a, const unsigned char* b, std::ptrdiff_t rowBytes) {
+  int sum = 0;
+  for (int y = 0; y < quillet::kBlockSize; ++y, a += rowBytes, b += rowBytes)
+    for (int x = 0; x < kBlockRowBytes; ++x) {
+      const int d = a[x] - b[x];
+      sum += d * d;
+    }
+  return sum;
+}
+
 }  // namespace
 
 DeltaBase::DeltaBase(int width, int height, int period) {
@@ -110,13 +121,7 @@ int DeltaBase::SquaredDiffBlocks(const unsigned char* p, int column, int row, co
                                  int row2) const {
   const unsigned char* a = AddrBlock(const_cast<unsigned char*>(p), column, row);
   const unsigned char* b = AddrBlock(const_cast<unsigned char*>(q), column2, row2);
-  int sum = 0;
-  for (int y = 0; y < quillet::kBlockSize; ++y, a += RowBytes(), b += RowBytes())
-    for (int x = 0; x < kBlockRowBytes; ++x) {
-      const int d = a[x] - b[x];
-      sum += d * d;
-    }
-  return sum;
+  return SquaredDiff(a, b, RowBytes());
 }
 
 int DeltaBase::SquaredFineDiffBlocks(const unsigned char* p, int column, int row, const unsigned char* q,
@@ -126,13 +131,7 @@ int DeltaBase::SquaredFineDiffBlocks(const unsigned char* p, int column, int row
   if (x0 < 0 || y0 < 0 || x0 + m_blockSize > m_width || y0 + m_blockSize > m_height) return kOutsidePicture;
   const unsigned char* a = AddrBlock(const_cast<unsigned char*>(p), column, row);
   const unsigned char* b = q + static_cast<ptrdiff_t>(y0) * RowBytes() + x0 * 2;
-  int sum = 0;
-  for (int y = 0; y < quillet::kBlockSize; ++y, a += RowBytes(), b += RowBytes())
-    for (int x = 0; x < kBlockRowBytes; ++x) {
-      const int d = a[x] - b[x];
-      sum += d * d;
-    }
-  return sum;
+  return SquaredDiff(a, b, RowBytes());
 }
 
 int DeltaBase::AbsDiffBlocks(const unsigned char* p, int column, int row, const unsigned char* q, int column2,
