@@ -15,7 +15,6 @@
 #include <winapi/cpu.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -70,8 +69,6 @@ const std::vector<uint8_t>& Stream(int tenthsBpp) {
 
 // ---- libjpeg-turbo ---------------------------------------------------------
 
-using bench::JpegError;
-using bench::OnJpegError;
 
 // The field as a baseline 4:2:2 JPEG of quality 75 (its own Y, U, V planes).
 const std::vector<uint8_t>& Jpeg() {
@@ -84,52 +81,6 @@ const std::vector<uint8_t>& Jpeg() {
     return jpeg;
   }();
   return bytes;
-}
-
-// Planar output of the JPEG decode, padded to whole blocks.
-struct JpegPlanes {
-  std::vector<uint8_t> y, u, v;
-  int yStride = 0, cStride = 0;
-  JpegPlanes() {
-    const YuvField& f = Field();
-    yStride = f.width + 16;
-    cStride = f.chromaWidth() + 16;
-    const size_t rows = (f.height + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
-    y.resize(yStride * rows);
-    u.resize(cStride * rows);
-    v.resize(cStride * rows);
-  }
-};
-
-bool DecodeJpeg(const std::vector<uint8_t>& jpeg, JpegPlanes& p) {
-  jpeg_decompress_struct d;
-  JpegError err;
-  d.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegError;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&d);
-    return false;
-  }
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, jpeg.data(), jpeg.size());
-  jpeg_read_header(&d, TRUE);
-  d.raw_data_out = TRUE;
-  d.out_color_space = JCS_YCbCr;
-  jpeg_start_decompress(&d);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW rows[3][DCTSIZE];
-    for (int r = 0; r < DCTSIZE; ++r) {
-      const size_t at = d.output_scanline + r;
-      rows[0][r] = p.y.data() + at * p.yStride;
-      rows[1][r] = p.u.data() + at * p.cStride;
-      rows[2][r] = p.v.data() + at * p.cStride;
-    }
-    JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
-    jpeg_read_raw_data(&d, planes, DCTSIZE);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  return true;
 }
 
 // ---- timing of the ratio ---------------------------------------------------
@@ -179,11 +130,11 @@ void BM_WaveletDecompress(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(decode());
   // The JPEG decodes the whole field: the ratio is meaningful at 720 x 288.
   const std::vector<uint8_t>& jpeg = Jpeg();
-  JpegPlanes planes;
+  bench::JpegPlanes planes(Field().width, Field().height);
   double wavelet = 1e30, reference = 1e30;
   for (int round = 0; round < 3; ++round) {
     wavelet = std::min(wavelet, BestPerCall(decode));
-    reference = std::min(reference, BestPerCall([&] { DecodeJpeg(jpeg, planes); }));
+    reference = std::min(reference, BestPerCall([&] { bench::DecodeJpeg422(jpeg, planes); }));
   }
   state.counters["bytes"] = static_cast<double>(stream.size());
   state.counters["vs_jpeg"] = wavelet / reference;
@@ -204,8 +155,8 @@ BENCHMARK(BM_WaveletDecompress)->Apply(DecompressArgs)->Unit(benchmark::kMicrose
 
 void BM_JpegDecode(benchmark::State& state) {
   const std::vector<uint8_t>& jpeg = Jpeg();
-  JpegPlanes planes;
-  for (auto _ : state) benchmark::DoNotOptimize(DecodeJpeg(jpeg, planes));
+  bench::JpegPlanes planes(Field().width, Field().height);
+  for (auto _ : state) benchmark::DoNotOptimize(bench::DecodeJpeg422(jpeg, planes));
   state.counters["bytes"] = static_cast<double>(jpeg.size());
 }
 BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMicrosecond);

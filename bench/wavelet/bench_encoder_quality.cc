@@ -17,7 +17,6 @@
 #include <ondrel/encoder.h>
 
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,8 +30,6 @@
 namespace {
 
 using brantel::tool::YuvField;
-using bench::JpegError;
-using bench::OnJpegError;
 
 constexpr double kTargetBitsPerPixel = 1.5;
 
@@ -52,42 +49,14 @@ Psnr Compare(const YuvField& f, const std::vector<uint8_t>& y, const std::vector
 }
 
 Psnr DecodeJpegPsnr(const YuvField& f, const std::vector<uint8_t>& jpeg) {
-  jpeg_decompress_struct d;
-  JpegError err;
-  d.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegError;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&d);
-    return {};
-  }
-  jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, jpeg.data(), jpeg.size());
-  jpeg_read_header(&d, TRUE);
-  d.raw_data_out = TRUE;
-  d.out_color_space = JCS_YCbCr;
-  jpeg_start_decompress(&d);
+  bench::JpegPlanes p(f.width, f.height);
+  if (!bench::DecodeJpeg422(jpeg, p)) return {};
   const int cw = f.chromaWidth();
-  // Planes padded to whole blocks.
-  const int rowsPadded = (f.height + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
-  std::vector<uint8_t> y(size_t(f.width + 16) * rowsPadded), u(size_t(cw + 16) * rowsPadded), v(u.size());
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW rows[3][DCTSIZE];
-    for (int r = 0; r < DCTSIZE; ++r) {
-      const size_t at = d.output_scanline + r;
-      rows[0][r] = y.data() + at * (f.width + 16);
-      rows[1][r] = u.data() + at * (cw + 16);
-      rows[2][r] = v.data() + at * (cw + 16);
-    }
-    JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
-    jpeg_read_raw_data(&d, planes, DCTSIZE);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
   std::vector<uint8_t> py, pu, pv;
   for (int r = 0; r < f.height; ++r) {
-    py.insert(py.end(), y.begin() + size_t(r) * (f.width + 16), y.begin() + size_t(r) * (f.width + 16) + f.width);
-    pu.insert(pu.end(), u.begin() + size_t(r) * (cw + 16), u.begin() + size_t(r) * (cw + 16) + cw);
-    pv.insert(pv.end(), v.begin() + size_t(r) * (cw + 16), v.begin() + size_t(r) * (cw + 16) + cw);
+    py.insert(py.end(), p.y.begin() + size_t(r) * p.yStride, p.y.begin() + size_t(r) * p.yStride + f.width);
+    pu.insert(pu.end(), p.u.begin() + size_t(r) * p.cStride, p.u.begin() + size_t(r) * p.cStride + cw);
+    pv.insert(pv.end(), p.v.begin() + size_t(r) * p.cStride, p.v.begin() + size_t(r) * p.cStride + cw);
   }
   return Compare(f, py, pu, pv);
 }

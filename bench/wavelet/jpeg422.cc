@@ -53,4 +53,44 @@ std::vector<std::uint8_t> EncodeJpeg422(const brantel::tool::YuvField& f, int qu
   return bytes;
 }
 
+JpegPlanes::JpegPlanes(int width, int height) {
+  yStride = width + 16;
+  cStride = (width + 1) / 2 + 16;
+  const size_t rows = (height + DCTSIZE - 1) / DCTSIZE * DCTSIZE;
+  y.resize(yStride * rows);
+  u.resize(cStride * rows);
+  v.resize(cStride * rows);
+}
+
+bool DecodeJpeg422(const std::vector<std::uint8_t>& jpeg, JpegPlanes& p) {
+  jpeg_decompress_struct d;
+  JpegError err;
+  d.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&d);
+    return false;
+  }
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, jpeg.data(), jpeg.size());
+  jpeg_read_header(&d, TRUE);
+  d.raw_data_out = TRUE;
+  d.out_color_space = JCS_YCbCr;
+  jpeg_start_decompress(&d);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW rows[3][DCTSIZE];
+    for (int r = 0; r < DCTSIZE; ++r) {
+      const size_t at = d.output_scanline + r;
+      rows[0][r] = p.y.data() + at * p.yStride;
+      rows[1][r] = p.u.data() + at * p.cStride;
+      rows[2][r] = p.v.data() + at * p.cStride;
+    }
+    JSAMPARRAY planes[3] = {rows[0], rows[1], rows[2]};
+    jpeg_read_raw_data(&d, planes, DCTSIZE);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return true;
+}
+
 }  // namespace bench
