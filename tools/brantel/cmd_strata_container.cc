@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "frame_list.h"
+#include "zephane/strata_frame.h"
 
 namespace brantel::tool {
 
@@ -15,6 +16,20 @@ bool ReadStrataFile(const std::string& path, StrataFrames* frames, std::string* 
     return false;
   }
   return ReadFrameList(data, sizeof kStrataMagic, 20, kStrataMaxFrameBytes, path, frames, error);
+}
+
+bool ReadStrataStream(const std::string& path, StrataFrames* frames, int* width, std::string* error) {
+  if (!ReadStrataFile(path, frames, error)) return false;
+  if (frames->empty()) {
+    *error = path + ": no frames";
+    return false;
+  }
+  *width = Zephane::GetDeltaFrameWidth(frames->front().data());
+  if (*width != 360 && *width != 176) {
+    *error = path + ": frame 0 has no 360 or 176 width code";
+    return false;
+  }
+  return true;
 }
 
 bool WriteStrataFile(const std::string& path, const StrataFrames& frames, std::string* error) {

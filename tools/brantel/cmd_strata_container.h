@@ -21,6 +21,10 @@ using StrataFrames = FrameList;
 // Reads a stream file; false with a one-line message on a missing file, a
 // wrong magic, or a frame that is cut off, too long or shorter than a header.
 bool ReadStrataFile(const std::string& path, StrataFrames* frames, std::string* error);
+// ReadStrataFile, then the stream's width from its first frame: false with
+// a one-line message also when there is no frame or the first frame has no
+// 360 or 176 width code.
+bool ReadStrataStream(const std::string& path, StrataFrames* frames, int* width, std::string* error);
 bool WriteStrataFile(const std::string& path, const StrataFrames& frames, std::string* error);
 
 }  // namespace brantel::tool

@@ -44,10 +44,7 @@ int StrataMerge(int argc, char** argv) {
 
   StrataFrames frames;
   std::string error;
-  if (!ReadStrataFile(input, &frames, &error)) return Fail(error);
-  if (frames.empty()) return Fail(input + ": no frames");
-  size.width = Zephane::GetDeltaFrameWidth(frames[0].data());
-  if (size.width != 360 && size.width != 176) return Fail(input + ": frame 0 has no 360 or 176 width code");
+  if (!ReadStrataStream(input, &frames, &size.width, &error)) return Fail(error);
 
   std::unique_ptr<Zephane::CStrataTranscoder> transcoder;
   try {
