@@ -107,6 +107,7 @@ function(brantel_benchmark)
   endif()
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LINK} benchmark::benchmark)
+  target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench/common)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ extern "C" {
 
 #include "convert/convert_kernels.h"
 #include "deinterlace/deinterlace_kernels.h"
+#include "timed_jobs.h"
 #include "vidora/convert.h"
 #include "vidora/deinterlace.h"
 
@@ -190,29 +192,39 @@ void BM_Swscale(benchmark::State& state, Job job, int w, int h) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BytesTouched(job, f)));
 }
 
-void BM_Libyuv(benchmark::State& state, Job job, int w, int h) {
+bool LibyuvHas(Job job) {
   const Libyuv& yuv = Yuv();
-  const bool ok = (job == Job::UyvyToI420 && yuv.uyvyToI420) || (job == Job::I420ToUyvy && yuv.i420ToUyvy) ||
-                  (job == Job::UyvyToRgb32 && yuv.uyvyToArgb) || (job == Job::I420ToRgb32 && yuv.i420ToArgb);
-  if (!ok) {
+  return (job == Job::UyvyToI420 && yuv.uyvyToI420) || (job == Job::I420ToUyvy && yuv.i420ToUyvy) ||
+         (job == Job::UyvyToRgb32 && yuv.uyvyToArgb) || (job == Job::I420ToRgb32 && yuv.i420ToArgb);
+}
+
+// libyuv's equivalent of RunOurs (LibyuvHas(job) must hold).
+void RunLibyuv(Job job, Frame& f) {
+  const Libyuv& yuv = Yuv();
+  const int w = f.w, h = f.h;
+  switch (job) {
+    case Job::UyvyToI420:
+      yuv.uyvyToI420(f.uyvy.data(), 2 * w, f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, w, h);
+      break;
+    case Job::I420ToUyvy:
+      yuv.i420ToUyvy(f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, f.uyvy.data(), 2 * w, w, h);
+      break;
+    case Job::UyvyToRgb32: yuv.uyvyToArgb(f.uyvy.data(), 2 * w, f.rgb.data(), 4 * w, w, h); break;
+    case Job::I420ToRgb32:
+      yuv.i420ToArgb(f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, f.rgb.data(), 4 * w, w, h);
+      break;
+    default: break;
+  }
+}
+
+void BM_Libyuv(benchmark::State& state, Job job, int w, int h) {
+  if (!LibyuvHas(job)) {
     state.SkipWithError("libyuv has no such conversion here");
     return;
   }
   Frame f(w, h);
   for (auto _ : state) {
-    switch (job) {
-      case Job::UyvyToI420:
-        yuv.uyvyToI420(f.uyvy.data(), 2 * w, f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, w, h);
-        break;
-      case Job::I420ToUyvy:
-        yuv.i420ToUyvy(f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, f.uyvy.data(), 2 * w, w, h);
-        break;
-      case Job::UyvyToRgb32: yuv.uyvyToArgb(f.uyvy.data(), 2 * w, f.rgb.data(), 4 * w, w, h); break;
-      case Job::I420ToRgb32:
-        yuv.i420ToArgb(f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, f.rgb.data(), 4 * w, w, h);
-        break;
-      default: break;
-    }
+    RunLibyuv(job, f);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BytesTouched(job, f)));
@@ -231,6 +243,11 @@ struct Fields {
   }
 };
 
+void Deinterlace(Fields& fs) {
+  DeinterlaceFrame(fs.frame.data(), fs.f[0].data(), fs.f[1].data(), fs.f[2].data(), fs.f[3].data(), false, fs.w,
+                   fs.fh);
+}
+
 void BM_Deinterlace(benchmark::State& state, int w, int h, const char* isa) {
   if (!IsaAvailable(isa)) {
     state.SkipWithError("instruction set not available");
@@ -239,8 +256,7 @@ void BM_Deinterlace(benchmark::State& state, int w, int h, const char* isa) {
   KernelPath path(isa);
   Fields fs(w, h);
   for (auto _ : state) {
-    DeinterlaceFrame(fs.frame.data(), fs.f[0].data(), fs.f[1].data(), fs.f[2].data(), fs.f[3].data(), false, w,
-                     fs.fh);
+    Deinterlace(fs);
     benchmark::ClobberMemory();
   }
   // Reads four fields (two frames' worth), writes one frame.
@@ -279,6 +295,29 @@ const struct {
   int w, h;
 } kSizes[] = {{720, 576}, {1920, 1080}};
 
+// The target table's jobs: the public functions with the kernels chosen at
+// start-up, and libyuv's equivalents.
+void RegisterTimedJobs(int w, int h, const std::string& size) {
+  for (const auto& j : kJobs) {
+    if (j.job == Job::UyvyToRgb24) continue;
+    const Job job = j.job;
+    const std::string name = std::string(j.name) + "/" + size;
+    bench::RegisterTimedJob(name, [job, w, h] {
+      auto f = std::make_shared<Frame>(w, h);
+      return bench::TimedJob([job, f] { RunOurs(job, *f); });
+    });
+    bench::RegisterTimedJob(name + "/libyuv", [job, w, h] {
+      if (!LibyuvHas(job)) return bench::TimedJob();
+      auto f = std::make_shared<Frame>(w, h);
+      return bench::TimedJob([job, f] { RunLibyuv(job, *f); });
+    });
+  }
+  bench::RegisterTimedJob("DeinterlaceFrame/" + size, [w, h] {
+    auto fs = std::make_shared<Fields>(w, h);
+    return bench::TimedJob([fs] { Deinterlace(*fs); });
+  });
+}
+
 int Register() {
   for (const auto& s : kSizes) {
     const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
@@ -296,6 +335,7 @@ int Register() {
       benchmark::RegisterBenchmark(("Deinterlace/" + size + "/" + isa).c_str(), BM_Deinterlace, s.w, s.h, isa);
     benchmark::RegisterBenchmark(("Weave/" + size).c_str(), BM_Weave, s.w, s.h);
     benchmark::RegisterBenchmark(("MemcpyFrame/" + size).c_str(), BM_Memcpy, s.w, s.h);
+    RegisterTimedJobs(s.w, s.h, size);
   }
   return 0;
 }

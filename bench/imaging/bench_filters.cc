@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "filters/brightness_kernels.h"
@@ -13,6 +16,7 @@
 #include "filters/sharpen_kernels.h"
 #include "mask/blend_kernels.h"
 #include "mask/mosaic_kernels.h"
+#include "timed_jobs.h"
 #include "vidora/filters.h"
 #include "vidora/mask.h"
 
@@ -192,30 +196,68 @@ void BM_BlendRows(benchmark::State& state) {
   Label(state, p.size());
 }
 
-// The public functions, with the kernels chosen at start-up.
-void BM_PublicFilters(benchmark::State& state) {
-  const Frame f = FrameOf(state);
-  const int which = state.range(1);
-  const std::size_t n = 2UL * f.width * f.height;
-  Bytes p = RandomBytes(n), work(n);
-  std::vector<unsigned int> mask(22 * 18, 0xFF800080u);
-  RECT all{0, 0, f.width, f.height};
-  static const char* kNames[] = {"BrightnessFilter", "ContrastFilter", "SharpenFilter", "DLL_PrivacyMask",
-                                 "ApplyViewMask"};
-  for (auto _ : state) {
+// The public functions, with the kernels chosen at start-up, each on a
+// random UYVY frame (sharpening into a second one).
+const char* const kPublicFilters[] = {"BrightnessFilter", "ContrastFilter", "SharpenFilter", "DLL_PrivacyMask",
+                                      "ApplyViewMask"};
+
+struct PublicFilterFrame {
+  Frame f;
+  Bytes p, work;
+  std::vector<unsigned int> mask = std::vector<unsigned int>(22 * 18, 0xFF800080u);
+  RECT all;
+  explicit PublicFilterFrame(Frame frame)
+      : f(frame), p(RandomBytes(2UL * f.width * f.height)), work(p.size()), all{0, 0, f.width, f.height} {}
+
+  void Run(int which) {
     switch (which) {
       case 0: BrightnessFilter(p.data(), f.width, f.height, 30); break;
       case 1: ContrastFilter(p.data(), f.width, f.height, 20); break;
       case 2: SharpenFilter(p.data(), f.width, f.height, work.data(), 60); break;
       case 3: DLL_PrivacyMask(p.data(), f.width, f.height, &all, false, false); break;
-      default: ApplyViewMask(reinterpret_cast<unsigned short*>(p.data()), f.width, f.height, mask.data(), 22, 18); break;
+      default:
+        ApplyViewMask(reinterpret_cast<unsigned short*>(p.data()), f.width, f.height, mask.data(), 22, 18);
+        break;
     }
-    benchmark::DoNotOptimize(p.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
-  state.SetLabel(std::to_string(f.width) + "x" + std::to_string(f.height) + " " + kNames[which] + " (" +
+};
+
+void BM_PublicFilters(benchmark::State& state) {
+  const int which = state.range(1);
+  PublicFilterFrame frame(FrameOf(state));
+  for (auto _ : state) {
+    frame.Run(which);
+    benchmark::DoNotOptimize(frame.p.data());
+  }
+  const Frame f = frame.f;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame.p.size()));
+  state.SetLabel(std::to_string(f.width) + "x" + std::to_string(f.height) + " " + kPublicFilters[which] + " (" +
                  KernelIsaName(ChosenKernelIsa()) + ")");
 }
+
+// The target table's jobs: the public filters and the copies they are set
+// beside ("CopyUyvyFrame/720x576", "CopyDeinterlaceBytes/720x576").
+int RegisterTimedJobs() {
+  for (const Frame f : kFrames) {
+    const std::string size = std::to_string(f.width) + "x" + std::to_string(f.height);
+    for (int which = 0; which < 4; ++which)
+      bench::RegisterTimedJob(std::string(kPublicFilters[which]) + "/" + size, [f, which] {
+        auto frame = std::make_shared<PublicFilterFrame>(f);
+        return bench::TimedJob([frame, which] { frame->Run(which); });
+      });
+    for (const auto& [name, frames] : {std::pair{"CopyUyvyFrame/", 1.0}, std::pair{"CopyDeinterlaceBytes/", 1.5}})
+      bench::RegisterTimedJob(name + size, [f, frames = frames] {
+        const std::size_t n = static_cast<std::size_t>(frames * 2.0 * f.width * f.height);
+        auto buffers = std::make_shared<std::pair<Bytes, Bytes>>(RandomBytes(n), Bytes(n));
+        return bench::TimedJob([buffers, n] {
+          std::memcpy(buffers->second.data(), buffers->first.data(), n);
+          benchmark::ClobberMemory();
+        });
+      });
+  }
+  return 0;
+}
+const int timedJobsRegistered = RegisterTimedJobs();
 
 void FrameArgs(benchmark::internal::Benchmark* b) {
   for (int frame = 0; frame < 2; ++frame) b->Args({frame, 0});

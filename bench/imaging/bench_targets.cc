@@ -7,8 +7,12 @@
 //    copy that touches as many bytes (target ratio <= 2.0): one UYVY frame
 //    read and written for the filters and the mosaic, one and a half for
 //    the deinterlacer.
-// Rows whose benchmarks were filtered out or skipped print "-".
-// Other output formats (--benchmark_format=json, csv) are left as they are.
+// The table times each job and its yardstick anew, in interleaved batches
+// (best per-frame CPU time of each, interleaved_timing.h), because on a
+// shared machine the medians of two separate runs can be taken in different
+// conditions; the ratio of the medians of the runs above, where both ran, is
+// printed beside it. Other output formats (--benchmark_format=json, csv)
+// print no table.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "interleaved_timing.h"
+#include "timed_jobs.h"
 #include "winapi/cpu.h"
 
 namespace {
@@ -63,15 +69,25 @@ const char* ChosenIsa() {
   return "plain";
 }
 
-void PrintRow(const char* job, const std::string& size, double ours, const char* yardstickName, double yardstick,
-              double target) {
-  if (ours < 0 || yardstick <= 0) {
-    std::printf("%-18s %-10s %10s %10s %-7s %7s %7.1f\n", job, size.c_str(), "-", "-", yardstickName, "-", target);
+// One row: the job and its yardstick timed in turns, and the ratio of the
+// medians of their benchmark runs (named by `runs`) where both ran.
+void PrintRow(const TargetReporter& r, const char* job, const std::string& size, const std::string& ours,
+              const std::string& yardstick, const char* yardstickName, const std::string (&runs)[2], double target) {
+  const bench::TimedJob a = bench::MakeTimedJob(ours), b = bench::MakeTimedJob(yardstick);
+  const double medianOurs = r.Time(runs[0]), medianYardstick = r.Time(runs[1]);
+  char median[16] = "-";
+  if (medianOurs >= 0 && medianYardstick > 0) std::snprintf(median, sizeof median, "%.2f", medianOurs / medianYardstick);
+  if (!a || !b) {
+    std::printf("%-18s %-10s %10s %10s %-7s %7s %7.1f %8s\n", job, size.c_str(), "-", "-", yardstickName, "-", target,
+                median);
     return;
   }
-  const double ratio = ours / yardstick;
-  std::printf("%-18s %-10s %10.1f %10.1f %-7s %7.2f %7.1f%s\n", job, size.c_str(), ours / 1000.0, yardstick / 1000.0,
-              yardstickName, ratio, target, ratio > target ? "  above target" : "");
+  a();  // first touch of the buffers outside the timing
+  b();
+  const bench::PairTimes t = bench::BestInterleaved(a, b);
+  const double ratio = t.job / t.yardstick;
+  std::printf("%-18s %-10s %10.1f %10.1f %-7s %7.2f %7.1f %8s%s\n", job, size.c_str(), t.job * 1e6,
+              t.yardstick * 1e6, yardstickName, ratio, target, median, ratio > target ? "  above target" : "");
 }
 
 void PrintTargets(const TargetReporter& r) {
@@ -80,13 +96,17 @@ void PrintTargets(const TargetReporter& r) {
   };
   const Size sizes[] = {{720, 576, 0}, {1920, 1080, 1}};
   const std::string isa = ChosenIsa();
-  std::printf("\nTargets (CPU time per frame, microseconds; kernels chosen at start-up: %s)\n", isa.c_str());
-  std::printf("%-18s %-10s %10s %10s %-7s %7s %7s\n", "job", "size", "ours", "yardstick", "(what)", "ratio", "target");
+  std::printf("\nTargets (best CPU time per frame of interleaved batches, microseconds; kernels chosen at start-up: "
+              "%s)\n",
+              isa.c_str());
+  std::printf("%-18s %-10s %10s %10s %-7s %7s %7s %8s\n", "job", "size", "ours", "yardstick", "(what)", "ratio",
+              "target", "medians");
   for (const Size& s : sizes) {
     const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
     for (const char* job : {"UyvyToI420", "I420ToUyvy", "UyvyToRgb32", "I420ToRgb32"}) {
-      const std::string base = std::string(job) + "/" + size + "/";
-      PrintRow(job, size, r.Time(base + isa), "libyuv", r.Time(base + "libyuv"), 1.0);
+      const std::string name = std::string(job) + "/" + size;
+      const std::string runs[2] = {name + "/" + isa, name + "/libyuv"};
+      PrintRow(r, job, size, name, name + "/libyuv", "libyuv", runs, 1.0);
     }
     // A frame copy reads and writes 2wh bytes; the in-place filters and the
     // sharpening into a second picture touch as many; the deinterlacer reads
@@ -96,16 +116,20 @@ void PrintTargets(const TargetReporter& r) {
     const std::string frameCopy = "BM_CopyUyvyFrame/" + index + "/0";
     const struct {
       const char* job;
-      std::string name;
-      std::string copy;  // the copy that touches as many bytes
+      std::string run;
+      std::string copy, copyRun;  // the copy that touches as many bytes
     } filters[] = {
-        {"BrightnessFilter", "BM_PublicFilters/" + index + "/0", frameCopy},
-        {"ContrastFilter", "BM_PublicFilters/" + index + "/1", frameCopy},
-        {"SharpenFilter", "BM_PublicFilters/" + index + "/2", frameCopy},
-        {"DeinterlaceFrame", "Deinterlace/" + size + "/" + isa, "BM_CopyDeinterlaceBytes/" + index + "/0"},
-        {"DLL_PrivacyMask", "BM_PublicFilters/" + index + "/3", frameCopy},
+        {"BrightnessFilter", "BM_PublicFilters/" + index + "/0", "CopyUyvyFrame", frameCopy},
+        {"ContrastFilter", "BM_PublicFilters/" + index + "/1", "CopyUyvyFrame", frameCopy},
+        {"SharpenFilter", "BM_PublicFilters/" + index + "/2", "CopyUyvyFrame", frameCopy},
+        {"DeinterlaceFrame", "Deinterlace/" + size + "/" + isa, "CopyDeinterlaceBytes",
+         "BM_CopyDeinterlaceBytes/" + index + "/0"},
+        {"DLL_PrivacyMask", "BM_PublicFilters/" + index + "/3", "CopyUyvyFrame", frameCopy},
     };
-    for (const auto& f : filters) PrintRow(f.job, size, r.Time(f.name), "copy", r.Time(f.copy), 2.0);
+    for (const auto& f : filters) {
+      const std::string runs[2] = {f.run, f.copyRun};
+      PrintRow(r, f.job, size, std::string(f.job) + "/" + size, f.copy + "/" + size, "copy", runs, 2.0);
+    }
   }
 }
 

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +24,8 @@
 // clang-format off
 #include "jpeg422.h"
 // clang-format on
+
+#include "interleaved_timing.h"
 
 #include "engine.h"
 #include "picture_io.h"
@@ -83,26 +84,6 @@ const std::vector<uint8_t>& Jpeg() {
   return bytes;
 }
 
-// ---- timing of the ratio ---------------------------------------------------
-
-double ThreadCpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-// Best per-call CPU time of fn over batches of calls.
-template <typename Fn>
-double BestPerCall(Fn&& fn, int batches = 7, int calls = 10) {
-  double best = 1e30;
-  for (int b = 0; b < batches; ++b) {
-    const double start = ThreadCpuSeconds();
-    for (int i = 0; i < calls; ++i) fn();
-    best = std::min(best, (ThreadCpuSeconds() - start) / calls);
-  }
-  return best;
-}
-
 winapi::CpuFeatures Kernels(int64_t arg) {
   const winapi::CpuFeatures native = winapi::DetectCpuFeatures();
   return arg == 0 ? winapi::MaskCpuFeatures(native, "plain") : native;
@@ -131,11 +112,8 @@ void BM_WaveletDecompress(benchmark::State& state) {
   // The JPEG decodes the whole field: the ratio is meaningful at 720 x 288.
   const std::vector<uint8_t>& jpeg = Jpeg();
   bench::JpegPlanes planes(Field().width, Field().height);
-  double wavelet = 1e30, reference = 1e30;
-  for (int round = 0; round < 3; ++round) {
-    wavelet = std::min(wavelet, BestPerCall(decode));
-    reference = std::min(reference, BestPerCall([&] { bench::DecodeJpeg422(jpeg, planes); }));
-  }
+  const bench::PairTimes t = bench::BestInterleaved(decode, [&] { bench::DecodeJpeg422(jpeg, planes); });
+  const double wavelet = t.job, reference = t.yardstick;
   state.counters["bytes"] = static_cast<double>(stream.size());
   state.counters["vs_jpeg"] = wavelet / reference;
   state.counters["wl_us"] = wavelet * 1e6;

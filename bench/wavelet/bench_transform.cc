@@ -5,12 +5,12 @@
 #include <winapi/cpu.h>
 
 #include <algorithm>
-#include <ctime>
 #include <random>
 #include <vector>
 
 #include "engine.h"
 #include "geometry.h"
+#include "interleaved_timing.h"
 #include "key_stream.h"
 #include "key_stream_header.h"
 #include "output.h"
@@ -73,11 +73,7 @@ void BM_DecodeStages(benchmark::State& state) {
   for (int c = 0; c < 3; ++c) planes[c] = reinterpret_cast<int16_t*>(base + g.planeOffset[c]);
   uint16_t quant[kBandCount];
   // Thread CPU time: the machine may be shared.
-  auto now = [] {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-  };
+  auto now = bench::ThreadCpuSeconds;
   double seconds[4] = {};
   auto lap = [&](double& t) {
     const double n = now();
