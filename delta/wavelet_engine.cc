@@ -9,8 +9,8 @@
 #include "key_stream.h"
 #include "key_stream_header.h"
 #include "output.h"
-#include "synthesis.h"
 #include "synthesis_kernels.h"
+#include "synthesis_picture.h"
 
 namespace quillet {
 
@@ -53,7 +53,7 @@ Plan MakePlan(const KeyDecodeRequest& q) {
   if (p.scale.tooSmall || p.scale.outWidth < 4 || p.scale.outHeight < 4 ||
       g.bands[41].width + g.bands[35].width < 5 || g.bands[41].height + g.bands[38].height < 5)
     return p;
-  const size_t scratchNeeded = ondrel::SynthesisScratchBytes(ondrel::LongestSynthesis(g, q.lineDoubling));
+  const size_t scratchNeeded = ondrel::PictureScratchBytes(g, q.lineDoubling);
   p.extraScratch = scratchNeeded > g.scratchBytes ? scratchNeeded : 0;
   p.ok = g.workAreaBytes + p.extraScratch + 8 <= kStaticWorkAreaBytes;
   return p;
@@ -97,21 +97,27 @@ KeyDecodeOutput DecodeKeyStream(const KeyDecodeRequest& q) {
     out.result = KeyDecodeResult::kBadHeader;
     return out;
   }
+  // Only the planes decoded and only their band rows: the synthesis reads
+  // nothing else (luma only: the U and V bytes are written as 128).
   uint16_t quant[ondrel::kBandCount] = {};
-  ondrel::ClearPlanes(g, base);
+  ondrel::ClearBandRows(g, base, q.lumaOnly ? 1 : 3);
   ondrel::ReadKeySegments(r, g, ondrel::MallatTargets(g, base), ondrel::KeyReadOptions{q.lumaOnly}, quant);
   out.result = r.bytesUsed() * 2 < q.length ? KeyDecodeResult::kTooLittleData : KeyDecodeResult::kOk;
 
-  const Kernels& k = ChosenKernels();
-  auto* scratch = reinterpret_cast<int16_t*>(p.extraScratch ? base + g.workAreaBytes : base);
   int16_t* planes[3];
   for (int c = 0; c < 3; ++c) planes[c] = reinterpret_cast<int16_t*>(base + g.planeOffset[c]);
-  for (int c = 0; c < (q.lumaOnly ? 1 : 3); ++c)
-    ondrel::InverseTransformComponent(g, c, planes[c], quant, q.lineDoubling, scratch, k.synthesis);
   out.width = p.scale.outWidth;
   out.rows = q.lineDoubling ? 2 * p.scale.outHeight : p.scale.outHeight;
-  ondrel::WritePackedPicture(planes[0], g.planeWidth[0], planes[1], planes[2], g.planeWidth[1], out.width, out.rows,
-                             q.dst, q.dstStride, k.output);
+  ondrel::PictureRequest picture;
+  picture.lumaOnly = q.lumaOnly;
+  picture.lineDoubling = q.lineDoubling;
+  picture.width = out.width;
+  picture.rows = out.rows;
+  picture.dst = q.dst;
+  picture.dstStride = q.dstStride;
+  const Kernels& k = ChosenKernels();
+  ondrel::SynthesizePicture(g, planes, quant, picture, p.extraScratch ? base + g.workAreaBytes : base, k.synthesis,
+                            k.output);
   return out;
 }
 

@@ -24,12 +24,12 @@ class WaveletUtils : public ::testing::Test {
 
   // The reference: a separate engine instance's WaveletDecompress.
   static std::vector<uint8_t> EngineDecode(std::vector<uint8_t> src, unsigned short width, unsigned short* w,
-                                           unsigned short* h) {
+                                           unsigned short* h, unsigned short height = 288, bool lumaOnly = false) {
     static ondrel::Engine engine;
     std::vector<uint8_t> out(720 * 576 * 2, 0);
     *w = width;
-    *h = 288;
-    EXPECT_NE(engine.Decompress(src.data(), src.size(), 720, 288, out.data(), w, h, false), nullptr);
+    *h = height;
+    EXPECT_NE(engine.Decompress(src.data(), src.size(), 720, 288, out.data(), w, h, lumaOnly), nullptr);
     // Rows are 2 x the requested width apart (the output may be narrower).
     out.resize(static_cast<size_t>(std::max(width, *w)) * *h * 2);
     return out;
@@ -51,16 +51,27 @@ TEST_F(WaveletUtils, ConvertWL2YUVRoundsTheWidthDownToEight) {
   EXPECT_EQ(out, expected);
 }
 
+// Every size and luma only, byte for byte as the engine decodes them.
 TEST_F(WaveletUtils, ConvertWL2YUVSizes) {
   struct Case {
     unsigned short width, height, outWidth, outHeight;
-  } cases[] = {{720, 288, 720, 288}, {176, 144, 176, 144}, {88, 72, 88, 72}, {720, 576, 720, 576}};
+    bool lumaOnly;
+  } cases[] = {{720, 288, 720, 288, false}, {360, 288, 360, 288, false}, {176, 144, 176, 144, false},
+               {88, 72, 88, 72, false},     {720, 576, 720, 576, false}, {720, 288, 720, 288, true},
+               {720, 576, 720, 576, true},  {176, 144, 176, 144, true}};
   for (const Case& c : cases) {
-    std::vector<uint8_t> out(720 * 576 * 2, 0);
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << (c.lumaOnly ? " luma only" : ""));
+    std::vector<uint8_t> out(720 * 576 * 2, 0x55);
     unsigned short w = c.width, h = c.height;
-    ASSERT_NE(ConvertWL2YUV(image_->data(), image_->size(), 720, 288, out.data(), w, h, false), nullptr);
+    ASSERT_NE(ConvertWL2YUV(image_->data(), image_->size(), 720, 288, out.data(), w, h, c.lumaOnly), nullptr);
     EXPECT_EQ(w, c.outWidth);
     EXPECT_EQ(h, c.outHeight);
+    unsigned short ew, eh;
+    const auto expected = EngineDecode(*image_, c.width, &ew, &eh, c.height, c.lumaOnly);
+    ASSERT_EQ(ew, w);
+    ASSERT_EQ(eh, h);
+    out.resize(expected.size());
+    EXPECT_EQ(out, expected);
   }
 }
 
