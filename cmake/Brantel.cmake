@@ -7,7 +7,10 @@ elseif(BRANTEL_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 elseif(BRANTEL_SANITIZE STREQUAL "fuzzer")
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the fuzzer with the input that caused it, as a
+  # memory error does (otherwise it is only printed and fuzzing goes on).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 elseif(NOT BRANTEL_SANITIZE STREQUAL "")
   message(FATAL_ERROR "BRANTEL_SANITIZE must be empty, address, thread or fuzzer")

@@ -194,12 +194,14 @@ TEST(Zoom, RectangleRoundedAndWrittenBack) {
   EXPECT_EQ(Le32(&bmp2[18]), 40u);
   EXPECT_EQ(Le32(&bmp2[22]), 20u);
 
-  // A rectangle outside the picture gives an empty image.
-  RECT outside{100, 100, 140, 140};
-  Bytes empty(54);
-  DLL_ZoomVert2X(src.data(), 64, 48, &outside, empty.data());
-  EXPECT_EQ(Le32(&empty[18]), 0u);
-  EXPECT_EQ(Le32(&empty[2]), 54u);
+  // A rectangle outside the picture, or narrower than the 4 pixels the
+  // width is rounded to, gives an empty image.
+  for (RECT r : {RECT{100, 100, 140, 140}, RECT{10, 4, 13, 30}}) {
+    Bytes empty(54);
+    DLL_ZoomVert2X(src.data(), 64, 48, &r, empty.data());
+    EXPECT_EQ(Le32(&empty[18]), 0u);
+    EXPECT_EQ(Le32(&empty[2]), 54u);
+  }
 }
 
 TEST(Zoom, PlanarMatchesPackedOfTheSamePicture) {
