@@ -21,14 +21,13 @@ ItemRate::ItemRate(const BandCoding& coding) : alphabet_(coding.alphabet) {
   for (size_t r = 1; r < kDirectRuns; ++r) runBits_[r] = static_cast<uint8_t>(runChunkBits(static_cast<uint32_t>(r)));
 }
 
+// A magnitude past the direct values (coarse above 123, fine above 32).
 int ItemRate::escapedValueBits(int m) const {
   if (alphabet_ == Alphabet::kCoarse) {
-    if (m <= 123) return symbolBits_[128 + m];
     if (m <= 251) return symbolBits_[0] + 8;
     if (m <= 2299) return symbolBits_[1] + 12;
     return symbolBits_[128] + 16;
   }
-  if (m <= 32) return symbolBits_[32 + m];
   if (m <= 544) return symbolBits_[255] + 10;
   return symbolBits_[254] + 14;
 }

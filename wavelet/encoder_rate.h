@@ -37,7 +37,7 @@ class ItemRate {
   static constexpr int kDirectMagnitude = 123;
   static constexpr size_t kDirectRuns = 4373;  // runs 0 .. 4372 from the table
 
-  int escapedValueBits(int magnitude) const;
+  int escapedValueBits(int magnitude) const;  // past the direct values only
   int longRunBits(uint64_t run) const;
   int runChunkBits(uint32_t run) const;
 

@@ -56,15 +56,20 @@ void Label(benchmark::State& state, std::size_t bytesPerFrame) {
 // BM_CopyUyvyFrame reads and writes one UYVY frame (the filters);
 // BM_CopyDeinterlaceBytes reads and writes one and a half frames, as many
 // bytes as the deinterlacer touches (four fields read, one frame written).
-void CopyBytes(benchmark::State& state, double frames) {
-  const Frame f = FrameOf(state);
-  const std::size_t n = static_cast<std::size_t>(frames * 2.0 * f.width * f.height);
-  Bytes src = RandomBytes(n), dst(n);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), n);
-    benchmark::DoNotOptimize(dst.data());
+struct FrameCopy {
+  Bytes src, dst;
+  FrameCopy(Frame f, double frames)
+      : src(RandomBytes(static_cast<std::size_t>(frames * 2.0 * f.width * f.height))), dst(src.size()) {}
+  void Run() {
+    std::memcpy(dst.data(), src.data(), src.size());
+    benchmark::ClobberMemory();
   }
-  Label(state, n);
+};
+
+void CopyBytes(benchmark::State& state, double frames) {
+  FrameCopy copy(FrameOf(state), frames);
+  for (auto _ : state) copy.Run();
+  Label(state, copy.src.size());
 }
 void BM_CopyUyvyFrame(benchmark::State& state) { CopyBytes(state, 1.0); }
 void BM_CopyDeinterlaceBytes(benchmark::State& state) { CopyBytes(state, 1.5); }
@@ -247,12 +252,8 @@ int RegisterTimedJobs() {
       });
     for (const auto& [name, frames] : {std::pair{"CopyUyvyFrame/", 1.0}, std::pair{"CopyDeinterlaceBytes/", 1.5}})
       bench::RegisterTimedJob(name + size, [f, frames = frames] {
-        const std::size_t n = static_cast<std::size_t>(frames * 2.0 * f.width * f.height);
-        auto buffers = std::make_shared<std::pair<Bytes, Bytes>>(RandomBytes(n), Bytes(n));
-        return bench::TimedJob([buffers, n] {
-          std::memcpy(buffers->second.data(), buffers->first.data(), n);
-          benchmark::ClobberMemory();
-        });
+        auto copy = std::make_shared<FrameCopy>(f, frames);
+        return bench::TimedJob([copy] { copy->Run(); });
       });
   }
   return 0;

@@ -80,6 +80,14 @@ Psnr DecodeWaveletPsnr(const YuvField& f, const std::vector<uint8_t>& stream) {
   return Compare(f, y, u, v);
 }
 
+// The size and PSNR of a wavelet image as counters named prefix_bytes,
+// prefix_psnr_y and prefix_psnr_yuv.
+void SetWaveletCounters(benchmark::State& state, const std::string& prefix, size_t bytes, const Psnr& psnr) {
+  state.counters[prefix + "_bytes"] = double(bytes);
+  state.counters[prefix + "_psnr_y"] = psnr.luma;
+  state.counters[prefix + "_psnr_yuv"] = psnr.all;
+}
+
 void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
   const std::string path = std::string(BRANTEL_SOURCE_DIR) + "/tests/fixtures/pictures/" + name + ".png";
   YuvField field;
@@ -117,11 +125,9 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
   const bool jpegBelowBudget = quality == 100;
   state.counters["jpeg_q"] = quality;
   state.counters["jpeg_bytes"] = double(jpeg.size());
-  state.counters["wl_bytes"] = double(image.stream.size());
   state.counters["jpeg_psnr_y"] = jpegPsnr.luma;
-  state.counters["wl_psnr_y"] = wl.luma;
   state.counters["jpeg_psnr_yuv"] = jpegPsnr.all;
-  state.counters["wl_psnr_yuv"] = wl.all;
+  SetWaveletCounters(state, "wl", image.stream.size(), wl);
   std::fprintf(stderr,
                "%-11s JPEG q%-3d %6zu bytes %.3f bpp: PSNR Y %6.2f YUV %6.2f | wavelet %6zu bytes: PSNR Y %6.2f YUV %6.2f"
                " | difference Y %+.2f dB YUV %+.2f dB\n",
@@ -136,9 +142,7 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
       return;
     }
     const Psnr wlBudget = DecodeWaveletPsnr(field, atBudget.stream);
-    state.counters["wl_budget_bytes"] = double(atBudget.stream.size());
-    state.counters["wl_budget_psnr_y"] = wlBudget.luma;
-    state.counters["wl_budget_psnr_yuv"] = wlBudget.all;
+    SetWaveletCounters(state, "wl_budget", atBudget.stream.size(), wlBudget);
     std::fprintf(stderr,
                  "%-11s JPEG cannot reach %.1f bpp: its largest file (q100) is %zu bytes, %.3f bpp, PSNR Y %.2f YUV %.2f"
                  " | wavelet at %.1f bpp %6zu bytes: PSNR Y %6.2f YUV %6.2f | difference Y %+.2f dB YUV %+.2f dB\n",

@@ -44,9 +44,7 @@ struct UyvyBlock {
   static constexpr int kBytes = 32;
   const Weights& w;
   void operator()(__m256i word, __m256i diag, __m256i dir, std::uint8_t* out) const {
-    const __m256i c = _mm256_mulhi_epu16(word, w.center);
-    const __m256i n = _mm256_avg_epu16(_mm256_mulhi_epu16(diag, w.diagonal), _mm256_mulhi_epu16(dir, w.direct));
-    const __m256i y = _mm256_sub_epi16(c, n);
+    const __m256i y = Combine(word, diag, dir, w);
     // Per lane: the eight luma bytes twice; the eight chroma bytes, then zeros.
     const __m256i luma = _mm256_packus_epi16(y, y);
     const __m256i chromaBytes = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -1, -1, -1, -1, -1, -1, -1, -1,  //

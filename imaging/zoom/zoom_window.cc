@@ -30,8 +30,10 @@ ZoomWindow SelectZoomWindow(const std::uint8_t* src, int width, int height, RECT
   copy.resize(static_cast<std::size_t>(2 * cols * rows));
   // A window narrower than 4 pixels has no columns and copies nothing (its
   // rows would be copies into an empty buffer).
-  for (long y = 0; cols > 0 && y < rows; ++y)
-    std::memcpy(copy.data() + y * 2 * cols, src + (top + y) * w.stride + 2 * left, static_cast<std::size_t>(2 * cols));
+  if (cols > 0)
+    for (long y = 0; y < rows; ++y)
+      std::memcpy(copy.data() + y * 2 * cols, src + (top + y) * w.stride + 2 * left,
+                  static_cast<std::size_t>(2 * cols));
   w.pixels = copy.data();
   w.stride = 2 * cols;
   w.width = static_cast<int>(cols);
