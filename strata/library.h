@@ -6,7 +6,7 @@
 
 #include <winapi/critical_section.h>
 
-#include "trace/trace.h"
+#include "common/trace.h"
 
 namespace Zephane::detail {
 

@@ -7,7 +7,7 @@
 // VIDORA_STAT(kUnit, "width", width), which record the source line.
 #pragma once
 
-#include "trace/trace.h"
+#include "common/trace.h"
 
 namespace brantel::vidora {
 

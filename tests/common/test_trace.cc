@@ -3,7 +3,7 @@
 #include <string>
 
 #include "registry_file.h"
-#include "trace/trace.h"
+#include "common/trace.h"
 #include "winapi/debug_output.h"
 
 namespace {
