@@ -15,7 +15,9 @@ CpuFeatures DetectCpuFeatures() {
   f.sse2 = __builtin_cpu_supports("sse2");
   f.ssse3 = __builtin_cpu_supports("ssse3");
   f.sse41 = __builtin_cpu_supports("sse4.1");
-  f.avx2 = __builtin_cpu_supports("avx2");  // also checks that the OS saves YMM state
+  // The AVX2 level is what the *_avx2.cc kernels are compiled for: AVX2 with
+  // FMA and BMI2 (__builtin_cpu_supports also checks that the OS saves YMM).
+  f.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2");
   return f;
 }
 

@@ -14,7 +14,7 @@ struct CpuFeatures {
   bool sse2 = false;
   bool ssse3 = false;
   bool sse41 = false;
-  bool avx2 = false;
+  bool avx2 = false;  // with FMA and BMI2
 };
 
 // The features after the mask. Thread-safe; computed on first use.
