@@ -1,10 +1,8 @@
-// YUV4MPEG2 clips for the strata commands: reading every frame of a clip as
-// a 720-wide field (scaled with libswscale), and writing packed 4:2:2
-// pictures as a 4:2:2 clip.
+// YUV4MPEG2 clips for the encoding commands (strata and delta): every frame
+// of a clip read as a 720-wide field (scaled with libswscale).
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,18 +25,6 @@ class Y4mReader {
   std::string path_;
   int width_ = 0, height_ = 0, chromaWidth_ = 0, chromaHeight_ = 0;
   int format_ = 0;  // AVPixelFormat
-};
-
-// Writes packed U Y0 V Y1 pictures as a C422 clip.
-class Y4mWriter {
- public:
-  explicit Y4mWriter(std::FILE* out) : out_(out) {}
-  bool Write(const std::uint8_t* uyvy, int width, int height);
-
- private:
-  std::FILE* out_;
-  bool headerWritten_ = false;
-  std::vector<std::uint8_t> planes_;
 };
 
 }  // namespace brantel::tool

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cmd_strata_container.h"
-#include "cmd_strata_y4m.h"
+#include "y4m_writer.h"
 #include "command.h"
 #include "panvex/not_planar_decoder.h"
 #include "panvex/panvex.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cmd_strata_y4m.h"
+#include "y4m_writer.h"
 
 namespace brantel::tool {
 
