@@ -8,16 +8,21 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "command.h"
 #include "vidora/convert.h"
+#include "whole_file.h"
 
 namespace {
 
 using brantel::tool::Fail;
+using brantel::tool::FileRead;
+using brantel::tool::kMaxFileBytes;
+using brantel::tool::ParseSize;
+using brantel::tool::ReadWholeFile;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kMaxSide = 16384;
@@ -47,18 +52,6 @@ const char* NameOf(Format f) {
 std::size_t RawSize(Format f, int w, int h) {
   const std::size_t luma = static_cast<std::size_t>(w) * h;
   return f == Format::Uyvy ? 2 * luma : luma + 2 * static_cast<std::size_t>(w / 2) * (h / 2);
-}
-
-bool ParseSize(const char* text, int* w, int* h) {
-  char tail = 0;
-  return std::sscanf(text, "%dx%d%c", w, h, &tail) == 2 && *w > 0 && *h > 0 && *w <= kMaxSide && *h <= kMaxSide;
-}
-
-bool ReadFile(const std::string& path, Bytes* data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 bool WriteFile(const std::string& path, const Bytes& data) {
@@ -95,7 +88,7 @@ int RunConvert(int argc, char** argv) {
   }
   if (args.size() != 3) return brantel::tool::UsageError("convert");
   int w = 0, h = 0;
-  if (!ParseSize(args[0].c_str(), &w, &h))
+  if (!ParseSize(args[0].c_str(), 1, kMaxSide, &w, &h))
     return Fail("'" + args[0] + "' is not a picture size WxH (1.." + std::to_string(kMaxSide) + ")");
   if (w % 2) return Fail("the width must be even (pixels go in UYVY pairs)");
   const std::string& inPath = args[1];
@@ -105,7 +98,7 @@ int RunConvert(int argc, char** argv) {
   if (to == Format::Unknown) return Fail(outPath + ": output must be a .uyvy, .i420, .yuv, .bmp or .png file");
 
   Bytes in;
-  if (!ReadFile(inPath, &in)) return Fail("cannot read " + inPath);
+  if (ReadWholeFile(inPath, kMaxFileBytes, &in) != FileRead::kDone) return Fail("cannot read " + inPath);
   const std::size_t need = RawSize(from, w, h);
   if (in.size() != need)
     return Fail(inPath + " holds " + std::to_string(in.size()) + " bytes; a " + args[0] + " " + NameOf(from) +

@@ -20,15 +20,13 @@
 // Without -o the input is decoded and described only. One line on stdout
 // says what was decoded.
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "picture_io.h"
+#include "arguments.h"
 #include "command.h"
 #include "decode_video.h"
 #include "decode_wavelet.h"
@@ -37,10 +35,16 @@
 #include "panvex/audio/av_audio_decoders.h"
 #include "panvex/audio/pcm_wav.h"
 #include "panvex/jpeg2000_decoder.h"
+#include "picture_io.h"
+#include "whole_file.h"
 
 namespace {
 
+using brantel::tool::EndsWith;
 using brantel::tool::Fail;
+using brantel::tool::FileRead;
+using brantel::tool::ParseInt;
+using brantel::tool::ReadWholeFile;
 using Bytes = std::vector<unsigned char>;
 
 // Inputs larger than this are refused rather than read into memory.
@@ -59,29 +63,14 @@ struct Options {
   int width = 0;
 };
 
-bool EndsWith(const std::string& s, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
 bool ReadInput(const std::string& path, Bytes& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = "cannot open " + path;
-    return false;
+  switch (ReadWholeFile(path, kMaxInputBytes, &bytes)) {
+    case FileRead::kDone: return true;
+    case FileRead::kCannotOpen: error = "cannot open " + path; break;
+    case FileRead::kTooLarge: error = path + ": too large or unreadable"; break;
+    case FileRead::kCannotRead: error = "cannot read " + path; break;
   }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<unsigned long long>(size) > kMaxInputBytes) {
-    error = path + ": too large or unreadable";
-    return false;
-  }
-  bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
+  return false;
 }
 
 bool WriteOutput(const std::string& path, const std::vector<const Bytes*>& parts) {
@@ -278,14 +267,6 @@ const std::vector<DecodeType>& DecodeTypes() {
   return types;
 }
 
-bool ParseInt(const char* text, int low, int high, int& value) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (!end || *end || end == text || v < low || v > high) return false;
-  value = static_cast<int>(v);
-  return true;
-}
-
 int RunDecode(int argc, char** argv) {
   Options o;
   std::string type;
@@ -296,18 +277,18 @@ int RunDecode(int argc, char** argv) {
     else if (arg == "-o" && hasValue) o.output = argv[++i];
     else if (arg == "--planar") o.planar = true;
     else if (arg == "--frames" && hasValue) {
-      if (!ParseInt(argv[++i], 1, 1 << 30, o.frames)) return Fail("--frames takes a count of pictures");
+      if (!ParseInt(argv[++i], 1, 1 << 30, &o.frames)) return Fail("--frames takes a count of pictures");
     } else if (arg == "--width" && hasValue) {
-      if (!ParseInt(argv[++i], 1, 720, o.width)) return Fail("--width takes 720, 360, 176 or 88");
+      if (!ParseInt(argv[++i], 1, 720, &o.width)) return Fail("--width takes 720, 360, 176 or 88");
     } else if (arg == "--ntsc") o.ntsc = true;
     else if (arg == "--packet" && hasValue) {
-      if (!ParseInt(argv[++i], 1, 32768, o.packetBytes)) return Fail("--packet takes 1 to 32768 bytes");
+      if (!ParseInt(argv[++i], 1, 32768, &o.packetBytes)) return Fail("--packet takes 1 to 32768 bytes");
     } else if (arg == "--rate" && hasValue) {
-      if (!ParseInt(argv[++i], 1, 384000, o.rate)) return Fail("--rate takes a sample rate in Hz");
+      if (!ParseInt(argv[++i], 1, 384000, &o.rate)) return Fail("--rate takes a sample rate in Hz");
     } else if (arg == "--channels" && hasValue) {
-      if (!ParseInt(argv[++i], 1, 8, o.channels)) return Fail("--channels takes 1 to 8");
+      if (!ParseInt(argv[++i], 1, 8, &o.channels)) return Fail("--channels takes 1 to 8");
     } else if (arg == "--bitrate" && hasValue) {
-      if (!ParseInt(argv[++i], 16000, 40000, o.bitRate) || o.bitRate % 8000 != 0)
+      if (!ParseInt(argv[++i], 16000, 40000, &o.bitRate) || o.bitRate % 8000 != 0)
         return Fail("--bitrate takes 16000, 24000, 32000 or 40000");
     } else if (!arg.empty() && arg[0] != '-' && o.input.empty()) o.input = arg;
     else return brantel::tool::UsageError("decode");

@@ -29,6 +29,10 @@ int DeltaUsage();
 inline constexpr char kDeltaMagic[8] = {'B', 'R', 'D', 'E', 'L', 'T', 'A', '1'};
 inline constexpr std::uint32_t kDeltaMaxFrameBytes = 4u << 20;
 
+// The picture sizes the Delta codec codes: 720 x 288, 360 x 288, 176 x 144
+// and 88 x 72.
+bool IsDeltaPictureSize(int width, int height);
+
 struct DeltaFile {
   int width = 0;
   int height = 0;

@@ -4,6 +4,7 @@
 
 #include "cmd_delta.h"
 #include "frame_list.h"
+#include "whole_file.h"
 
 namespace brantel::tool {
 
@@ -14,18 +15,18 @@ std::uint32_t Load32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-bool SupportedSize(int w, int h) {
-  return (w == 720 && h == 288) || (w == 360 && h == 288) || (w == 176 && h == 144) || (w == 88 && h == 72);
-}
-
 constexpr std::size_t kHeaderBytes = sizeof kDeltaMagic + 8;
 constexpr std::uint32_t kMaxPeriod = 100000;
 
 }  // namespace
 
+bool IsDeltaPictureSize(int w, int h) {
+  return (w == 720 && h == 288) || (w == 360 && h == 288) || (w == 176 && h == 144) || (w == 88 && h == 72);
+}
+
 bool ReadDeltaFile(const std::string& path, DeltaFile* file, std::string* error) {
   std::vector<std::uint8_t> data;
-  if (!ReadWholeFile(path, &data)) {
+  if (ReadWholeFile(path, kMaxFileBytes, &data) != FileRead::kDone) {
     *error = "cannot read " + path;
     return false;
   }
@@ -37,7 +38,7 @@ bool ReadDeltaFile(const std::string& path, DeltaFile* file, std::string* error)
   file->width = p[0] | p[1] << 8;
   file->height = p[2] | p[3] << 8;
   const std::uint32_t period = Load32(p + 4);
-  if (!SupportedSize(file->width, file->height) || period < 1 || period > kMaxPeriod) {
+  if (!IsDeltaPictureSize(file->width, file->height) || period < 1 || period > kMaxPeriod) {
     *error = path + ": unsupported picture size or period in the file header";
     return false;
   }

@@ -4,10 +4,10 @@
 // full and wavelet frames and background slices, and a picture of the
 // codec's size (box-averaged from the field) that it codes.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "cmd_delta.h"
 #include "cmd_strata_y4m.h"
 #include "cmd_wavelet_encode.h"
@@ -19,24 +19,6 @@ namespace brantel::tool {
 namespace {
 
 constexpr int kFieldHeight = 288;
-
-bool ParseInt(const char* text, int lo, int hi, int* out) {
-  if (text == nullptr) return false;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (*end != '\0' || v < lo || v > hi) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
-
-bool ParseSize(const std::string& s, int* w, int* h) {
-  if (s == "720x288") *w = 720, *h = 288;
-  else if (s == "360x288") *w = 360, *h = 288;
-  else if (s == "176x144") *w = 176, *h = 144;
-  else if (s == "88x72") *w = 88, *h = 72;
-  else return false;
-  return true;
-}
 
 // The field as packed U Y0 V Y1 at width x height: each output pixel is the
 // mean of the field's sx x sy pixels it covers (sx = 720 / width, so 176 and
@@ -81,7 +63,8 @@ int DeltaEncode(int argc, char** argv) {
       output = next;
       ++i;
     } else if (a == "--size" && next) {
-      if (!ParseSize(next, &file.width, &file.height)) return Fail("--size takes 720x288, 360x288, 176x144 or 88x72");
+      if (!ParseSize(next, 1, 720, &file.width, &file.height) || !IsDeltaPictureSize(file.width, file.height))
+        return Fail("--size takes 720x288, 360x288, 176x144 or 88x72");
       ++i;
     } else if (a == "--period" && next) {
       if (!ParseInt(next, 1, 100000, &file.period)) return Fail("--period takes 1 to 100000");

@@ -10,8 +10,8 @@
 
 #include "cmd_delta.h"
 #include "command.h"
-#include "frame_list.h"
 #include "quillet/wavelet_utils.h"
+#include "whole_file.h"
 
 namespace brantel::tool {
 
@@ -28,7 +28,7 @@ bool WriteBytes(const std::string& path, const unsigned char* data, std::size_t 
 }
 
 bool ReadImage(const std::string& path, std::vector<std::uint8_t>* data, std::string* error) {
-  if (!ReadWholeFile(path, data)) {
+  if (ReadWholeFile(path, kMaxFileBytes, data) != FileRead::kDone) {
     *error = "cannot read " + path;
     return false;
   }

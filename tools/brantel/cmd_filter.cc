@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "cmd_picture_frame.h"
 #include "command.h"
 #include "picture_io.h"
@@ -17,7 +18,9 @@
 
 namespace {
 
+using brantel::tool::EndsWith;
 using brantel::tool::Fail;
+using brantel::tool::ParseInt;
 using brantel::tool::UyvyFrame;
 
 enum class Op { Brightness, Contrast, Sharpen, Grey, Equalise, Black, Mosaic, MosaicFine };
@@ -47,12 +50,6 @@ constexpr OpName kOps[] = {
     {"mosaic-fine", Op::MosaicFine, OpName::kRect, 0, 0},
 };
 
-bool ParseInt(const std::string& text, int* out) {
-  if (text.empty() || text.size() > 6) return false;
-  char tail = 0;
-  return std::sscanf(text.c_str(), "%d%c", out, &tail) == 1;
-}
-
 // "NAME", "NAME=V" or "NAME=L,T,R,B"; false with a one-line reason.
 bool ParseStep(const std::string& text, Step* step, std::string* error) {
   const auto eq = text.find('=');
@@ -67,7 +64,8 @@ bool ParseStep(const std::string& text, Step* step, std::string* error) {
       return eq == std::string::npos;
     }
     if (o.argument == OpName::kValue) {
-      if (!ParseInt(arg, &step->value) || step->value < o.min || step->value > o.max) {
+      // A value is at most six characters long ("-00255" at the most).
+      if (arg.size() > 6 || !ParseInt(arg.c_str(), o.min, o.max, &step->value)) {
         *error = "'" + text + "': " + name + " takes a whole number " + std::to_string(o.min) + ".." +
                  std::to_string(o.max) + " (" + name + "=N)";
         return false;
@@ -113,11 +111,6 @@ void Apply(const Step& s, UyvyFrame& f, std::vector<unsigned char>& work) {
     case Op::Mosaic: DLL_PrivacyMask(p, f.width, f.height, &rect, false, false); break;
     case Op::MosaicFine: DLL_PrivacyMask(p, f.width, f.height, &rect, true, false); break;
   }
-}
-
-bool EndsWith(const std::string& s, const char* suffix) {
-  const std::size_t n = std::strlen(suffix);
-  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
 int RunFilter(int argc, char** argv) {

@@ -1,11 +1,11 @@
 // brantel font-sheet OUT.png [--scale N] [--inverted]: renders every glyph of
 // the built-in bitmap font (codes 33 to 126, 16 to a row) onto a mid-grey
 // picture through the text functions, so the font can be looked at.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "command.h"
 #include "picture_io.h"
 #include "vidora/text.h"
@@ -23,9 +23,7 @@ int RunFontSheet(int argc, char** argv) {
   int inverted = 0;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
-      char* end = nullptr;
-      scale = static_cast<int>(std::strtol(argv[++i], &end, 10));
-      if (!end || *end || scale < 1 || scale > 16) return Fail("--scale takes 1 to 16");
+      if (!brantel::tool::ParseInt(argv[++i], 1, 16, &scale)) return Fail("--scale takes 1 to 16");
     } else if (!std::strcmp(argv[i], "--inverted")) {
       inverted = 1;
     } else if (argv[i][0] != '-' && out.empty()) {

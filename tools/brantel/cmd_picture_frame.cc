@@ -2,8 +2,6 @@
 // commands: picture_io gives the two fields, which are woven back together.
 #include "cmd_picture_frame.h"
 
-#include <cstdio>
-
 #include "picture_io.h"
 
 namespace brantel::tool {
@@ -38,12 +36,6 @@ bool ReadUyvyFrame(const std::string& path, bool ntsc, UyvyFrame* frame, std::st
     }
   }
   return true;
-}
-
-bool ParsePictureSize(const char* text, int* width, int* height) {
-  char tail = 0;
-  return std::sscanf(text, "%dx%d%c", width, height, &tail) == 2 && *width >= 2 && *height >= 2 && *width <= 8192 &&
-         *height <= 8192;
 }
 
 }  // namespace brantel::tool

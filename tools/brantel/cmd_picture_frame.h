@@ -14,11 +14,12 @@ struct UyvyFrame {
   std::vector<std::uint8_t> pixels;  // rows of 2 * width bytes
 };
 
+// The sides of the pictures these commands make (--size, WxH).
+inline constexpr int kMinPictureSide = 2;
+inline constexpr int kMaxPictureSide = 8192;
+
 // Reads a picture file as a 720 x 576 frame (720 x 486 with ntsc; other sizes
 // are scaled by picture_io). False with a one-line message on failure.
 bool ReadUyvyFrame(const std::string& path, bool ntsc, UyvyFrame* frame, std::string* error);
-
-// Parses "WxH" with both sides in 2 .. 8192; false otherwise.
-bool ParsePictureSize(const char* text, int* width, int* height);
 
 }  // namespace brantel::tool

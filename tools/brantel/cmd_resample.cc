@@ -2,31 +2,27 @@
 // to another sample rate with the library's audio resampler, in blocks of
 // 20 ms as a client would feed decoded audio.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "command.h"
 #include "panvex/audio/audio_resampler.h"
 #include "panvex/audio/pcm_wav.h"
+#include "whole_file.h"
 
 namespace {
 
 using brantel::tool::Fail;
 
-constexpr std::size_t kMaxInputBytes = std::size_t{1} << 30;
-
 int RunResample(int argc, char** argv) {
   std::string in, out;
-  long rate = 0;
+  int rate = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rate" && i + 1 < argc) {
-      char* end = nullptr;
-      rate = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || rate < 1000 || rate > 384000) return Fail("--rate takes 1000 to 384000 Hz");
+      if (!brantel::tool::ParseInt(argv[++i], 1000, 384000, &rate)) return Fail("--rate takes 1000 to 384000 Hz");
     } else if (!arg.empty() && arg[0] != '-' && in.empty()) {
       in = arg;
     } else if (!arg.empty() && arg[0] != '-' && out.empty()) {
@@ -37,13 +33,12 @@ int RunResample(int argc, char** argv) {
   }
   if (in.empty() || out.empty() || rate == 0) return brantel::tool::UsageError("resample");
 
-  std::ifstream file(in, std::ios::binary);
-  if (!file) return Fail("cannot open " + in);
   std::vector<std::uint8_t> bytes;
-  char chunk[65536];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-    if (bytes.size() > kMaxInputBytes) return Fail(in + ": too large");
+  switch (brantel::tool::ReadWholeFile(in, brantel::tool::kMaxFileBytes, &bytes)) {
+    case brantel::tool::FileRead::kDone: break;
+    case brantel::tool::FileRead::kCannotOpen: return Fail("cannot open " + in);
+    case brantel::tool::FileRead::kTooLarge: return Fail(in + ": too large");
+    case brantel::tool::FileRead::kCannotRead: return Fail("cannot read " + in);
   }
   brantel::PcmWav wav;
   if (!brantel::ParsePcmWav(bytes.data(), bytes.size(), wav)) return Fail(in + ": not a WAV file of 16-bit PCM");
@@ -52,7 +47,7 @@ int RunResample(int argc, char** argv) {
   const int block = wav.sampleRate / 50 > 0 ? wav.sampleRate / 50 : 1;  // samples per channel
   std::vector<std::uint8_t> pcm;
   try {
-    brantel::AudioResamplerPVInternal resampler(wav.sampleRate, static_cast<int>(rate), wav.channels, block);
+    brantel::AudioResamplerPVInternal resampler(wav.sampleRate, rate, wav.channels, block);
     const std::size_t frames = wav.dataBytes / 2 / static_cast<std::size_t>(wav.channels);
     std::vector<short> samples(static_cast<std::size_t>(block) * wav.channels);
     for (std::size_t done = 0; done < frames;) {
@@ -73,12 +68,12 @@ int RunResample(int argc, char** argv) {
   } catch (const char* message) {
     return Fail(std::string(message).substr(0, std::string(message).find('\n')));
   }
-  const auto header = brantel::MakePcmWavHeader(static_cast<int>(rate), wav.channels, static_cast<std::uint32_t>(pcm.size()));
+  const auto header = brantel::MakePcmWavHeader(rate, wav.channels, static_cast<std::uint32_t>(pcm.size()));
   std::ofstream output(out, std::ios::binary);
   output.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
   output.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size()));
   if (!output) return Fail("cannot write " + out);
-  std::printf("resample: %d Hz -> %ld Hz, %d channel%s, %zu -> %zu samples -> %s\n", wav.sampleRate, rate,
+  std::printf("resample: %d Hz -> %d Hz, %d channel%s, %zu -> %zu samples -> %s\n", wav.sampleRate, rate,
               wav.channels, wav.channels == 1 ? "" : "s", wav.dataBytes / 2 / wav.channels,
               pcm.size() / 2 / wav.channels, out.c_str());
   return 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "cmd_picture_frame.h"
 #include "command.h"
 #include "picture_io.h"
@@ -15,6 +16,9 @@
 namespace {
 
 using brantel::tool::Fail;
+using brantel::tool::kMaxPictureSide;
+using brantel::tool::kMinPictureSide;
+using brantel::tool::ParseSize;
 
 int RunResize(int argc, char** argv) {
   std::vector<std::string> args;
@@ -26,7 +30,7 @@ int RunResize(int argc, char** argv) {
   if (args.size() != 3) return brantel::tool::UsageError("resize");
   const bool double2x = args[2] == "2x";
   int w = 0, h = 0;
-  if (!double2x && (!brantel::tool::ParsePictureSize(args[2].c_str(), &w, &h) || w % 2 != 0))
+  if (!double2x && (!ParseSize(args[2].c_str(), kMinPictureSide, kMaxPictureSide, &w, &h) || w % 2 != 0))
     return Fail("size must be WxH with an even width of 2 to 8192 and a height of 2 to 8192, or 2x");
 
   brantel::tool::UyvyFrame frame;

@@ -3,21 +3,11 @@
 #include "cmd_strata.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "command.h"
 
 namespace brantel::tool {
-
-bool ParseStrataInt(const char* text, int lo, int hi, int* out) {
-  if (!text) return false;
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < lo || v > hi) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
 
 int StrataUsage() {
   std::fprintf(stderr,

@@ -20,9 +20,6 @@ struct StrataPictureSize {
   int fieldHeight() const { return ntsc ? 243 : 288; }
 };
 
-// Parses an integer option value within [lo, hi].
-bool ParseStrataInt(const char* text, int lo, int hi, int* out);
-
 // Prints the usage of the strata commands on stderr and returns 2.
 int StrataUsage();
 

@@ -4,13 +4,14 @@
 #include <fstream>
 
 #include "frame_list.h"
+#include "whole_file.h"
 #include "zephane/strata_frame.h"
 
 namespace brantel::tool {
 
 bool ReadStrataFile(const std::string& path, StrataFrames* frames, std::string* error) {
   std::vector<std::uint8_t> data;
-  if (!ReadWholeFile(path, &data, error)) return false;
+  if (!ReadWholeFile(path, kMaxFileBytes, &data, error)) return false;
   if (data.size() < sizeof kStrataMagic || std::memcmp(data.data(), kStrataMagic, sizeof kStrataMagic) != 0) {
     *error = path + ": not a Strata stream file (no BRSTRATA magic)";
     return false;

@@ -4,17 +4,17 @@
 // every N frames, delta frames between them.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "cmd_strata.h"
 #include "cmd_strata_container.h"
 #include "cmd_strata_y4m.h"
 #include "cmd_wavelet_encode.h"
 #include "command.h"
+#include "whole_file.h"
 #include "zephane/ehf_alloc_mem.h"
 #include "zephane/strata_encoder.h"
 #include "zephane/strata_frame.h"
@@ -22,13 +22,6 @@
 namespace brantel::tool {
 
 namespace {
-
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 bool IsWaveletImage(const std::vector<std::uint8_t>& b) {
   return b.size() >= 20 && b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF && b[3] == 0xFF;
@@ -41,7 +34,7 @@ bool IsY4m(const std::vector<std::uint8_t>& b) { return b.size() >= 10 && std::m
 bool CollectImages(const std::vector<std::string>& inputs, std::vector<std::string>* images, std::string* error) {
   for (const std::string& input : inputs) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(input, &bytes)) {
+    if (ReadWholeFile(input, kMaxFileBytes, &bytes) != FileRead::kDone) {
       *error = "cannot read " + input;
       return false;
     }
@@ -92,17 +85,17 @@ int StrataEncode(int argc, char** argv) {
     if (a == "-o" && next) {
       output = argv[++i];
     } else if (a == "--width") {
-      if (!ParseStrataInt(next, 176, 360, &size.width) || (size.width != 360 && size.width != 176))
+      if (!ParseInt(next, 176, 360, &size.width) || (size.width != 360 && size.width != 176))
         return Fail("--width takes 360 or 176");
       ++i;
     } else if (a == "--key-interval") {
-      if (!ParseStrataInt(next, 1, 1000000, &keyInterval)) return Fail("--key-interval takes a count of 1 or more");
+      if (!ParseInt(next, 1, 1000000, &keyInterval)) return Fail("--key-interval takes a count of 1 or more");
       ++i;
     } else if (a == "--quality") {
-      if (!ParseStrataInt(next, 1, 6, &quality)) return Fail("--quality takes 1 to 6");
+      if (!ParseInt(next, 1, 6, &quality)) return Fail("--quality takes 1 to 6");
       ++i;
     } else if (a == "--image-quality") {
-      if (!ParseStrataInt(next, 1, 100, &imageQuality)) return Fail("--image-quality takes 1 to 100");
+      if (!ParseInt(next, 1, 100, &imageQuality)) return Fail("--image-quality takes 1 to 100");
       ++i;
     } else if (a == "--luma-only") {
       lumaOnly = true;
@@ -121,7 +114,7 @@ int StrataEncode(int argc, char** argv) {
   // The pictures come one at a time, from the clip or from the image files.
   std::string error;
   std::vector<std::uint8_t> first;
-  if (!ReadBytes(inputs[0], &first)) return Fail("cannot read " + inputs[0]);
+  if (ReadWholeFile(inputs[0], kMaxFileBytes, &first) != FileRead::kDone) return Fail("cannot read " + inputs[0]);
   Y4mReader clip;
   std::vector<std::string> images;
   const bool fromClip = inputs.size() == 1 && IsY4m(first);
@@ -141,7 +134,7 @@ int StrataEncode(int argc, char** argv) {
     }
     if (nextImage == images.size()) return false;
     const std::string& path = images[nextImage++];
-    if (!ReadBytes(path, image)) error = "cannot read " + path;
+    if (ReadWholeFile(path, kMaxFileBytes, image) != FileRead::kDone) error = "cannot read " + path;
     else if (!IsWaveletImage(*image)) error = path + ": not a wavelet image";
     return error.empty();
   };

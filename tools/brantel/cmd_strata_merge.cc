@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "cmd_strata.h"
 #include "cmd_strata_container.h"
 #include "command.h"
@@ -26,7 +27,7 @@ int StrataMerge(int argc, char** argv) {
     if (a == "-o" && i + 1 < argc) {
       output = argv[++i];
     } else if (a == "--group") {
-      if (!ParseStrataInt(i + 1 < argc ? argv[i + 1] : nullptr, 1, 100000, &group)) return Fail("--group takes 1 or more");
+      if (!ParseInt(i + 1 < argc ? argv[i + 1] : nullptr, 1, 100000, &group)) return Fail("--group takes 1 or more");
       ++i;
     } else if (a == "--remove-key-frames") {
       removeKeys = true;

@@ -8,9 +8,9 @@ extern "C" {
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
+
+#include "whole_file.h"
 
 namespace brantel::tool {
 
@@ -20,12 +20,7 @@ constexpr int kMaxSide = 8192;
 
 bool Y4mReader::Open(const std::string& path, std::string* error) {
   path_ = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!ReadWholeFile(path, kMaxFileBytes, &data_, error)) return false;
   const auto lineEnd = std::find(data_.begin(), data_.end(), '\n');
   if (data_.size() < 10 || std::memcmp(data_.data(), "YUV4MPEG2 ", 10) != 0 || lineEnd == data_.end()) {
     *error = path + ": not a Y4M clip";

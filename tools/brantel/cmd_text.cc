@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "cmd_picture_frame.h"
 #include "command.h"
 #include "picture_io.h"
@@ -27,7 +28,7 @@ int RunText(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--at") && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%d,%d%c", &x, &y, &tail) != 2) return Fail("--at takes X,Y");
     } else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
-      if (std::sscanf(argv[++i], "%dx%d%c", &hs, &vs, &tail) != 2 || hs < 1 || vs < 1 || hs > 16 || vs > 16)
+      if (!brantel::tool::ParseSize(argv[++i], 1, 16, &hs, &vs))
         return Fail("--scale takes HxV, each 1 to 16");
     } else if (!std::strcmp(argv[i], "--inverted")) {
       inverted = 1;

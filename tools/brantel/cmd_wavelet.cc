@@ -6,11 +6,10 @@
 // of 243 or 486) selects the latter.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "band_items.h"
 #include "cmd_delta.h"
 #include "cmd_wavelet_encode.h"
@@ -20,16 +19,10 @@
 #include "geometry.h"
 #include "key_stream.h"
 #include "key_stream_header.h"
+#include "whole_file.h"
 
 namespace brantel::tool {
 namespace {
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 const char* FaultName(ondrel::Fault fault) {
   switch (fault) {
@@ -53,7 +46,7 @@ int Info(int argc, char** argv) {
   }
   if (path.empty()) return UsageError("wavelet");
   std::vector<uint8_t> data;
-  if (!ReadFile(path, &data)) return Fail("cannot read " + path);
+  if (ReadWholeFile(path, kMaxFileBytes, &data) != FileRead::kDone) return Fail("cannot read " + path);
 
   ondrel::BitReader r(data.data(), data.size());
   ondrel::StreamHeader header;
@@ -83,11 +76,6 @@ int Info(int argc, char** argv) {
   return 0;
 }
 
-bool EndsWith(const std::string& s, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
 int Decode(int argc, char** argv) {
   std::string path, out;
   int width = 720;
@@ -96,14 +84,7 @@ int Decode(int argc, char** argv) {
   bool lumaOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto value = [&](int* v) {
-      if (i + 1 >= argc) return false;
-      char* end = nullptr;
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || n <= 0 || n > 65535) return false;
-      *v = static_cast<int>(n);
-      return true;
-    };
+    auto value = [&](int* v) { return i + 1 < argc && ParseInt(argv[++i], 1, 65535, v); };
     if (a == "--width") {
       if (!value(&width)) return UsageError("wavelet");
     } else if (a == "--height") {
@@ -130,7 +111,7 @@ int Decode(int argc, char** argv) {
   if (height < 0) height = width == 176 ? (field + 1) / 2 : (width == 88 ? (field + 3) / 4 : field);
 
   std::vector<uint8_t> data;
-  if (!ReadFile(path, &data)) return Fail("cannot read " + path);
+  if (ReadWholeFile(path, kMaxFileBytes, &data) != FileRead::kDone) return Fail("cannot read " + path);
   // Room for the largest picture of the request: rows of 2 * width bytes,
   // doubled lines included.
   std::vector<uint8_t> pixels(static_cast<size_t>(2) * width * 2 * (field + 10) + 64);

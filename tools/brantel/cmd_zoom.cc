@@ -7,17 +7,27 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "cmd_picture_frame.h"
 #include "command.h"
 #include "vidora/zoom.h"
+#include "whole_file.h"
 
 namespace {
 
+using brantel::tool::EndsWith;
 using brantel::tool::Fail;
+using brantel::tool::FileRead;
+using brantel::tool::kMaxPictureSide;
+using brantel::tool::kMinPictureSide;
+using brantel::tool::ParseSize;
+using brantel::tool::ReadWholeFile;
+
+// A larger file is refused as no wavelet image.
+constexpr std::size_t kMaxWaveletImageBytes = std::size_t{1} << 26;
 
 int RunZoom(int argc, char** argv) {
   std::vector<std::string> args;
@@ -34,7 +44,8 @@ int RunZoom(int argc, char** argv) {
       rect = RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
       haveRect = true;
     } else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
-      if (!brantel::tool::ParsePictureSize(argv[++i], &w, &h) || w < 4) return Fail("--size takes WxH, 4 to 8192");
+      if (!ParseSize(argv[++i], kMinPictureSide, kMaxPictureSide, &w, &h) || w < 4)
+        return Fail("--size takes WxH, 4 to 8192");
     } else if (!std::strcmp(argv[i], "--vert2x")) {
       vert2x = true;
     } else if (!std::strcmp(argv[i], "--ntsc")) {
@@ -46,12 +57,12 @@ int RunZoom(int argc, char** argv) {
   if (args.size() != 2) return brantel::tool::UsageError("zoom");
   RECT* r = haveRect ? &rect : nullptr;
   std::vector<std::uint8_t> bmp;
-  const bool wavelet = args[0].size() > 3 && args[0].compare(args[0].size() - 3, 3, ".wl") == 0;
+  const bool wavelet = args[0].size() > 3 && EndsWith(args[0], ".wl");
   if (wavelet) {
-    std::ifstream in(args[0], std::ios::binary);
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return Fail(args[0] + ": cannot read");
-    if (image.empty() || image.size() > (1u << 26)) return Fail(args[0] + ": not a wavelet image");
+    std::vector<std::uint8_t> image;
+    const FileRead read = ReadWholeFile(args[0], kMaxWaveletImageBytes, &image);
+    if (read == FileRead::kCannotOpen || read == FileRead::kCannotRead) return Fail(args[0] + ": cannot read");
+    if (read == FileRead::kTooLarge || image.empty()) return Fail(args[0] + ": not a wavelet image");
     bmp.resize(54 + 3 * 720 * 2 * 288);
     DLL_ZoomVert2X(image.data(), static_cast<std::uint32_t>(image.size()), bmp.data(), r, ntsc);
   } else {

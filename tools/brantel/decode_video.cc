@@ -1,10 +1,10 @@
 #include "decode_video.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "arguments.h"
 #include "command.h"
 #include "decode_video_demuxer.h"
 #include "panvex/av_decoder.h"
@@ -53,8 +53,7 @@ bool IsVideoDecodeType(const std::string& type) { return Find(type) != nullptr; 
 int DecodeVideo(const std::string& typeName, const std::string& input, const std::string& output, int maxFrames) {
   const VideoType* type = Find(typeName);
   if (!type) return Fail("unknown video type '" + typeName + "'");
-  if (!output.empty() && output != "-" &&
-      (output.size() < 4 || output.compare(output.size() - 4, 4, ".y4m") != 0))
+  if (!output.empty() && output != "-" && !EndsWith(output, ".y4m"))
     return Fail("video output must be a .y4m file or - for stdout");
 
   // The codec library's own complaints about damaged frames would bury the

@@ -1,23 +1,18 @@
 #include "decode_wavelet.h"
 
 #include <cstdio>
-#include <memory>
 
+#include "arguments.h"
 #include "cmd_strata_container.h"
-#include "y4m_writer.h"
 #include "command.h"
 #include "panvex/not_planar_decoder.h"
 #include "panvex/panvex.h"
 #include "picture_io.h"
+#include "y4m_sink.h"
 
 namespace brantel::tool {
 
 namespace {
-
-bool EndsWith(const std::string& s, const char* tail) {
-  const std::string t = tail;
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
 
 // The pictures' destination: a PNG of the first picture, or a Y4M clip.
 class Output {
@@ -29,35 +24,20 @@ class Output {
       *error = "output must be a .png or .y4m file, or - for Y4M on standard output";
       return false;
     }
-    file_ = target == "-" ? stdout : std::fopen(target.c_str(), "wb");
-    if (!file_) {
-      *error = "cannot create " + target;
-      return false;
-    }
-    y4m_ = std::make_unique<Y4mWriter>(file_);
-    return true;
+    return y4m_.Open(target, error);
   }
   bool Write(const unsigned char* uyvy, int width, int height, std::string* error) {
-    if (y4m_) {
-      if (!y4m_->Write(uyvy, width, height)) *error = "cannot write the Y4M output";
-      return error->empty();
-    }
+    if (y4m_.isOpen()) return y4m_.Write(uyvy, width, height, error);
     if (target_.empty() || pictures_++ > 0) return true;  // a PNG holds the first picture
     return WriteUyvyAsPng(target_, uyvy, width, height, error);
   }
-  bool Close() {
-    const bool ok = !file_ || (std::fflush(file_) == 0 && !std::ferror(file_));
-    if (file_ && file_ != stdout) std::fclose(file_);
-    file_ = nullptr;
-    return ok;
-  }
+  bool Close() { return y4m_.Close(); }
   // The summary line goes to stderr when the pictures go to stdout.
   std::FILE* report() const { return target_ == "-" ? stderr : stdout; }
 
  private:
   std::string target_;
-  std::FILE* file_ = nullptr;
-  std::unique_ptr<Y4mWriter> y4m_;
+  Y4mSink y4m_;
   int pictures_ = 0;
 };
 

@@ -1,22 +1,6 @@
 #include "frame_list.h"
 
-#include <iterator>
-
 namespace brantel::tool {
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
-    return false;
-  }
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  return true;
-}
 
 bool ReadFrameList(const std::vector<std::uint8_t>& data, std::size_t at, std::uint32_t minLength,
                    std::uint32_t maxLength, const std::string& path, FrameList* frames, std::string* error) {

@@ -12,10 +12,6 @@ namespace brantel::tool {
 
 using FrameList = std::vector<std::vector<std::uint8_t>>;
 
-// The whole file; false when it cannot be opened or read, with error (when
-// given) set to "cannot open PATH" or "cannot read PATH".
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>* out, std::string* error = nullptr);
-
 // The frames of data from offset `at` to its end. False with a one-line
 // message (naming path and the frame) on a cut length field or a length
 // below minLength, above maxLength or past the end of the data.

@@ -11,8 +11,10 @@ extern "C" {
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
+
+#include "arguments.h"
+#include "whole_file.h"
 
 namespace brantel::tool {
 
@@ -21,7 +23,6 @@ namespace {
 constexpr int kFieldWidth = 720;
 // Pictures larger than this are refused before any allocation.
 constexpr uint64_t kMaxPixels = uint64_t{8192} * 8192;
-constexpr size_t kMaxFileBytes = size_t{1} << 30;
 // Spare bytes after every buffer handed to libswscale, which may read a
 // little beyond a row's last pixel.
 constexpr size_t kPadding = 64;
@@ -34,26 +35,6 @@ struct Source {
   std::vector<uint8_t> planes[3];
   int stride[3] = {0, 0, 0};
 };
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& data, std::string* error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    *error = "cannot open " + path;
-    return false;
-  }
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) {
-    *error = path + ": file too large";
-    return false;
-  }
-  data.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  return true;
-}
 
 bool CheckSize(const std::string& path, int64_t width, int64_t height, std::string* error) {
   if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels ||
@@ -229,11 +210,12 @@ bool ReadUyvy(const std::string& path, const std::vector<uint8_t>& data, Source&
   return false;
 }
 
-bool EndsWith(const std::string& s, const char* suffix) {
-  const size_t n = std::strlen(suffix);
-  if (s.size() < n) return false;
-  return std::equal(s.end() - static_cast<ptrdiff_t>(n), s.end(), suffix,
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+// Raw pictures are known by their file name's ending, in any case.
+bool IsRawName(const std::string& path) {
+  std::string name = path;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return EndsWith(name, ".uyvy") || EndsWith(name, ".yuv") || EndsWith(name, ".raw");
 }
 
 bool ReadSource(const std::string& path, const std::vector<uint8_t>& data, Source& s, std::string* error) {
@@ -241,8 +223,7 @@ bool ReadSource(const std::string& path, const std::vector<uint8_t>& data, Sourc
   if (data.size() >= 8 && std::memcmp(data.data(), kPngSignature, 8) == 0) return ReadPng(path, data, s, error);
   if (data.size() >= 2 && data[0] == 'P' && (data[1] == '5' || data[1] == '6')) return ReadPnm(path, data, s, error);
   if (data.size() >= 10 && std::memcmp(data.data(), "YUV4MPEG2 ", 10) == 0) return ReadY4m(path, data, s, error);
-  if (EndsWith(path, ".uyvy") || EndsWith(path, ".yuv") || EndsWith(path, ".raw"))
-    return ReadUyvy(path, data, s, error);
+  if (IsRawName(path)) return ReadUyvy(path, data, s, error);
   *error = path + ": not a PNG, PPM, Y4M or raw UYVY (.uyvy, .yuv) picture";
   return false;
 }
@@ -304,7 +285,7 @@ YuvField TakeField(const YuvField& frame, int first) {
 
 bool ReadPictureField(const std::string& path, const FieldRequest& request, YuvField* out, std::string* error) {
   std::vector<uint8_t> data;
-  if (!ReadFile(path, data, error)) return false;
+  if (!ReadWholeFile(path, kMaxFileBytes, &data, error)) return false;
   return ReadPictureFieldFromBytes(path, data, request, out, error);
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "picture_io.h"
 
 namespace brantel::tool {
@@ -17,31 +19,16 @@ bool PictureSink::Open(const std::string& target, std::string* error) {
     }
     return true;
   }
-  file_ = target == "-" ? stdout : std::fopen(target.c_str(), "wb");
-  if (!file_) {
-    *error = "cannot create " + target;
-    return false;
-  }
-  y4m_ = std::make_unique<Y4mWriter>(file_);
-  return true;
+  return y4m_.Open(target, error);
 }
 
 bool PictureSink::Write(const std::uint8_t* uyvy, int width, int height, std::string* error) {
-  if (y4m_) {
-    if (!y4m_->Write(uyvy, width, height)) *error = "cannot write the Y4M output";
-    return error->empty();
-  }
+  if (y4m_.isOpen()) return y4m_.Write(uyvy, width, height, error);
   char name[32];
   std::snprintf(name, sizeof name, "frame_%05zu.png", count_++);
   return WriteUyvyAsPng(folder_ + name, uyvy, width, height, error);
 }
 
-bool PictureSink::Close() {
-  if (!file_) return true;
-  const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
-  if (file_ != stdout) std::fclose(file_);
-  file_ = nullptr;
-  return ok;
-}
+bool PictureSink::Close() { return y4m_.Close(); }
 
 }  // namespace brantel::tool

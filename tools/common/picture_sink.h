@@ -3,12 +3,11 @@
 // (a target that ends in '/' or names an existing folder).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 
-#include "y4m_writer.h"
+#include "y4m_sink.h"
 
 namespace brantel::tool {
 
@@ -22,8 +21,7 @@ class PictureSink {
 
  private:
   std::string folder_;
-  std::FILE* file_ = nullptr;
-  std::unique_ptr<Y4mWriter> y4m_;
+  Y4mSink y4m_;
   std::size_t count_ = 0;
 };
 
