@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
 #include "panvex/jpeg2000_decoder.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -20,8 +19,10 @@ using Bytes = std::vector<unsigned char>;
 
 const Bytes& Picture() {
   static const Bytes bytes = [] {
-    std::ifstream in(BRANTEL_SOURCE_DIR "/tests/fixtures/jpeg2000/yuv422_704x576.jp2", std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Bytes b;
+    brantel::tool::ReadWholeFile(BRANTEL_SOURCE_DIR "/tests/fixtures/jpeg2000/yuv422_704x576.jp2",
+                                 brantel::tool::kMaxFileBytes, &b);
+    return b;
   }();
   return bytes;
 }

@@ -16,6 +16,7 @@
 #include "brantel/imaging/bitmap.h"
 #include "guarded_bitmap.h"
 #include "vidora/convert.h"
+#include "whole_file.h"
 
 namespace brantel::imaging {
 namespace {
@@ -216,8 +217,9 @@ class BitmapFile : public ::testing::Test {
   std::string path_ = ::testing::TempDir() + "bitmap_raw_" + std::to_string(::getpid()) + ".raw";
   void TearDown() override { std::remove(path_.c_str()); }
   std::vector<std::uint8_t> FileBytes() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::uint8_t> bytes;
+    brantel::tool::ReadWholeFile(path_, brantel::tool::kMaxFileBytes, &bytes);
+    return bytes;
   }
 };
 

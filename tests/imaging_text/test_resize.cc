@@ -2,7 +2,6 @@
 // reductions, and the zoom functions' BMP images.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "resize/lanczos_table.h"
 #include "vidora/resize.h"
 #include "vidora/zoom.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -221,11 +221,10 @@ TEST(Zoom, PlanarMatchesPackedOfTheSamePicture) {
 }
 
 TEST(Zoom, WaveletFormDecodesThroughQuillet) {
-  std::FILE* f = std::fopen(BRANTEL_SOURCE_DIR "/fuzz/seeds/delta_convert_wl2wl/camera_low.wl", "rb");
-  ASSERT_NE(f, nullptr);
-  Bytes image(1 << 16);
-  image.resize(std::fread(image.data(), 1, image.size(), f));
-  std::fclose(f);
+  Bytes image;
+  ASSERT_EQ(brantel::tool::ReadWholeFile(BRANTEL_SOURCE_DIR "/fuzz/seeds/delta_convert_wl2wl/camera_low.wl", 1 << 16,
+                                         &image),
+            brantel::tool::FileRead::kDone);
   Bytes bmp(54 + 3 * 720 * 576, 0);
   DLL_ZoomVert2X(image.data(), static_cast<std::uint32_t>(image.size()), bmp.data(), nullptr, false);
   EXPECT_EQ(Le32(&bmp[18]), 720u);

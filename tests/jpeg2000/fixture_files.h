@@ -9,11 +9,12 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "whole_file.h"
 
 namespace brantel::testing {
 
@@ -24,8 +25,9 @@ inline std::string FixturePath(const std::string& relative) {
 
 // The file's bytes; empty when it cannot be read.
 inline std::vector<unsigned char> ReadFixture(const std::string& relative) {
-  std::ifstream in(FixturePath(relative), std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes;
+  tool::ReadWholeFile(FixturePath(relative), tool::kMaxFileBytes, &bytes);
+  return bytes;
 }
 
 // "md5  name" lines of a reference file, by name.

@@ -54,6 +54,7 @@ TEST_F(WholeFile, SaysWhyItFailed) {
     std::string error;
     EXPECT_FALSE(ReadWholeFile(c.path, c.bound, &bytes, &error));
     EXPECT_EQ(error, c.message);
+    EXPECT_TRUE(bytes.empty());
   }
 }
 
@@ -66,6 +67,7 @@ TEST_F(WholeFile, ReadsAPipeUpToTheBound) {
   const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
   std::vector<std::uint8_t> bytes;
   EXPECT_EQ(ReadWholeFile(path, 999, &bytes), FileRead::kTooLarge);
+  EXPECT_TRUE(bytes.empty());
   ::close(fds[0]);
 }
 

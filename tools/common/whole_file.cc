@@ -5,8 +5,9 @@
 
 namespace brantel::tool {
 
-FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>* out) {
-  out->clear();
+namespace {
+
+FileRead Read(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>* out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return FileRead::kCannotOpen;
   // A regular file states its size: a large one is refused unread. Pipes and
@@ -22,6 +23,15 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vecto
     out->insert(out->end(), chunk, chunk + n);
   }
   return in.bad() ? FileRead::kCannotRead : FileRead::kDone;
+}
+
+}  // namespace
+
+FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>* out) {
+  out->clear();
+  const FileRead result = Read(path, maxBytes, out);
+  if (result != FileRead::kDone) out->clear();
+  return result;
 }
 
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>* out,

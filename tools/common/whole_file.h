@@ -15,7 +15,7 @@ constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
 enum class FileRead { kDone, kCannotOpen, kTooLarge, kCannotRead };
 
 // The file's bytes in *out (at most maxBytes; a longer file is kTooLarge).
-// On failure *out holds no meaningful bytes.
+// On failure *out is empty.
 FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>* out);
 
 // The same, with a one-line message in *error on failure: "cannot open
