@@ -48,8 +48,6 @@ bool WritePlanes(std::FILE* out, const VideoSlice& s) {
 
 }  // namespace
 
-bool IsVideoDecodeType(const std::string& type) { return Find(type) != nullptr; }
-
 int DecodeVideo(const std::string& typeName, const std::string& input, const std::string& output, int maxFrames) {
   const VideoType* type = Find(typeName);
   if (!type) return Fail("unknown video type '" + typeName + "'");

@@ -7,13 +7,10 @@
 
 namespace brantel::tool {
 
-// The types this file handles: h264, mpeg4, mjpeg, wm9, h263.
-bool IsVideoDecodeType(const std::string& type);
-
-// Decodes up to maxFrames frames (0: all) of input as type. output: a .y4m
-// file, "-" for stdout, or empty to decode and describe only. One line says
-// what was decoded (on stderr when the stream goes to stdout). Returns the
-// exit code.
+// Decodes up to maxFrames frames (0: all) of input as type (h264, mpeg4,
+// mjpeg, wm9 or h263). output: a .y4m file, "-" for stdout, or empty to
+// decode and describe only. One line says what was decoded (on stderr when
+// the stream goes to stdout). Returns the exit code.
 int DecodeVideo(const std::string& type, const std::string& input, const std::string& output, int maxFrames);
 
 }  // namespace brantel::tool
