@@ -29,13 +29,15 @@ TEST(ByteReader, ReadsLittleEndianInOrder) {
 
 // A read that does not fit fails, writes nothing and keeps the position, for
 // every read width at every number of bytes left short of it.
+// The reader is given 3 of the 4 bytes: the fourth must never be read.
 TEST(ByteReader, ReadPastTheEndFailsAndKeepsState) {
-  const std::vector<std::uint8_t> bytes = {0xAA, 0xBB, 0xCC};
-  for (std::size_t start = 0; start <= bytes.size(); ++start) {
+  const std::vector<std::uint8_t> bytes = {0xAA, 0xBB, 0xCC, 0xDD};
+  const std::size_t given = 3;
+  for (std::size_t start = 0; start <= given; ++start) {
     SCOPED_TRACE(start);
-    ByteReader r(bytes.data(), bytes.size());
+    ByteReader r(bytes.data(), given);
     ASSERT_TRUE(r.Seek(start));
-    const std::size_t left = bytes.size() - start;
+    const std::size_t left = given - start;
     std::uint16_t h = 0x5555;
     std::uint32_t w = 0x55555555;
     std::array<std::uint8_t, 4> out{};
