@@ -1,6 +1,7 @@
 // Wavelet conversions on the library's own engine, and the small helpers.
 #include <gtest/gtest.h>
 
+#include <common/byte_reader.h>
 #include <winapi/cpu.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "key_stream.h"
 #include "moving_pictures.h"
 #include "quillet/wavelet_utils.h"
-#include "word_io.h"
 
 namespace {
 
@@ -139,11 +139,11 @@ TEST_F(WaveletUtils, RemoveWaveletBlocks) {
     // The bands removed are 8-byte empty segments at their key positions.
     int segment = 0, emptied = 0;
     for (size_t p = 5; p + 1 < reduced.size() / 4; ++p)
-      if (quillet::LoadWord(&reduced[p * 4]) == 0xFFFFFFFFu &&
+      if (brantel::LoadLe32(&reduced[p * 4]) == 0xFFFFFFFFu &&
           ((reduced[p * 4 + 7] >= 0x81 && reduced[p * 4 + 7] <= 0x84) || reduced[p * 4 + 7] == 0x8F)) {
         const int band = ondrel::kKeyOrder[static_cast<size_t>(++segment)];
         if (band < (width == 360 ? 3 : 12)) {
-          EXPECT_EQ(quillet::LoadWord(&reduced[p * 4 + 4]), 0x8F000000u) << band;
+          EXPECT_EQ(brantel::LoadLe32(&reduced[p * 4 + 4]), 0x8F000000u) << band;
           ++emptied;
         }
       }
