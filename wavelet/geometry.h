@@ -18,7 +18,6 @@ inline constexpr int kLowBandLevel = 5;       // the low band of each component
 inline constexpr uint16_t kNotPlaced = 0x7777;  // x, y of a band outside the layout
 
 // Band index i = component + 3 * k (k = 0 .. 13).
-inline constexpr int BandStage(int band) { return band / 3; }
 inline constexpr bool IsLumaBand(int band) { return band % 3 == 0; }
 // Level of a band: k = 0 is level 0, k = 3L-2 .. 3L are level L, k = 13 is 5.
 inline constexpr int BandLevel(int band) {
