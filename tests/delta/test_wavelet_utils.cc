@@ -88,6 +88,24 @@ TEST_F(WaveletUtils, ConvertWL2YUVFailures) {
   EXPECT_EQ(ConvertWL2YUV(padded.data(), padded.size(), 720, 288, out.data(), w, h, false), out.data());
 }
 
+// Unlike the engine's own call, the conversion writes the picture of a
+// stream of which less than half is used: the same picture as without the
+// extra bytes.
+TEST_F(WaveletUtils, ConvertWL2YUVShortStreamGivesItsPicture) {
+  std::vector<uint8_t> whole(720 * 288 * 2, 0xA5);
+  std::vector<uint8_t> shortStream(720 * 288 * 2, 0x5A);
+  unsigned short w = 720, h = 288;
+  ASSERT_EQ(ConvertWL2YUV(image_->data(), image_->size(), 720, 288, whole.data(), w, h, false), whole.data());
+  std::vector<uint8_t> padded = *image_;
+  padded.resize(image_->size() * 3, 0);
+  w = 720, h = 288;
+  ASSERT_EQ(ConvertWL2YUV(padded.data(), padded.size(), 720, 288, shortStream.data(), w, h, false),
+            shortStream.data());
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 288);
+  EXPECT_TRUE(shortStream == whole);
+}
+
 TEST_F(WaveletUtils, ConvertWL2YUV2InterleavesTheField) {
   unsigned short ew, eh;
   const auto field = EngineDecode(*image_, 720, &ew, &eh);
