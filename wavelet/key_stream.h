@@ -1,7 +1,8 @@
 // Key streams (the wavelet image format): after the header, 42 segments, one
-// per band, in the key order (kKeyOrder, <ondrel/stream_layout.h>). Each segment is a type byte, the band's 16-bit
-// quantiser, the band's items and 1-bit padding to the word end; every
-// segment but the first starts with a marker word.
+// per band, in the key order (kKeyOrder, <ondrel/stream_layout.h>). Each
+// segment is a type byte, the band's 16-bit quantiser, the band's items and
+// 1-bit padding to the word end; every segment but the first starts with a
+// marker word.
 //
 // Reading follows the fault rules of the format: a fault ends the current
 // segment; the end of the data (fault 4) ends the stream, any other fault
