@@ -60,9 +60,7 @@ DeltaBase::~DeltaBase() = default;
 
 void DeltaBase::TestCPU() {
   const quillet::ProcessorFlags& p = quillet::Processor();
-  m_3DNow = p.amd3DNow;
   m_ISSE = p.integerSse;
-  m_SSE2 = p.sse2;
 }
 
 int DeltaBase::GetStatus(int column, int row) const {

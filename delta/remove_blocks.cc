@@ -1,15 +1,17 @@
 // RemoveWaveletBlocks: drops the segments of the bands a smaller picture does
 // not need, keeping the stream's layout (header, key order, markers).
+#include <common/byte_reader.h>
+#include <ondrel/stream_layout.h>
+
+#include <array>
+#include <cstdint>
 #include <cstring>
 
-#include "key_stream.h"
 #include "quillet/wavelet_utils.h"
-#include "word_io.h"
 
 namespace {
 
-constexpr uint32_t kMarker = 0xFFFFFFFFu;
-constexpr uint32_t kEmptySegment = 0x8F000000u;  // type 0x8F, quantiser 0
+constexpr uint32_t kEmptySegment = uint32_t{ondrel::kSegmentNotCoded} << 24;  // quantiser 0
 
 // Bands below this index are removed.
 int RemovedBelow(int width) {
@@ -18,39 +20,31 @@ int RemovedBelow(int width) {
   return 0;
 }
 
-// A marker word at byte offset p: 0xFFFFFFFF followed by a word whose top
-// byte is a segment type (0x81 to 0x84 or 0x8F).
-bool SegmentMarkerAt(const unsigned char* src, int length, int p) {
-  if (p + 8 > length || quillet::LoadWord(src + p) != kMarker) return false;
-  const unsigned char type = src[p + 7];
-  return (type >= 0x81 && type <= 0x84) || type == 0x8F;
-}
-
 }  // namespace
 
 void RemoveWaveletBlocks(unsigned char* src, int length, unsigned char* dst, int& dstLength, int width) {
   dstLength = 0;
   if (src == nullptr || dst == nullptr || length <= 0) return;
   const int removedBelow = RemovedBelow(width);
-  int markers[ondrel::kBandCount];
-  int found = 0;
-  for (int p = 0; p + 8 <= length && found < ondrel::kBandCount - 1; p += 4)
-    if (SegmentMarkerAt(src, length, p)) markers[found++] = p;
+  const size_t size = static_cast<size_t>(length);
+  // Every marker from the first word on, at most one per marked segment.
+  std::array<size_t, ondrel::kBandCount - 1> markers;
+  const size_t found = ondrel::FindSegmentMarkers(src, size, 0, markers.data(), markers.size());
 
-  const int head = found > 0 ? markers[0] : length;
-  std::memcpy(dst, src, static_cast<size_t>(head));
-  int out = head;
-  for (int i = 0; i < found; ++i) {
-    const int band = ondrel::kKeyOrder[static_cast<size_t>(i) + 1];
+  const size_t head = found > 0 ? markers[0] : size;
+  std::memcpy(dst, src, head);
+  size_t out = head;
+  for (size_t i = 0; i < found; ++i) {
+    const int band = ondrel::kKeyOrder[i + 1];
     if (band < removedBelow) {
-      quillet::StoreWord(dst + out, kMarker);
-      quillet::StoreWord(dst + out + 4, kEmptySegment);
+      brantel::StoreLe32(dst + out, ondrel::kMarkerWord);
+      brantel::StoreLe32(dst + out + 4, kEmptySegment);
       out += 8;
     } else {
-      const int end = i + 1 < found ? markers[i + 1] : length;
-      std::memcpy(dst + out, src + markers[i], static_cast<size_t>(end - markers[i]));
+      const size_t end = i + 1 < found ? markers[i + 1] : size;
+      std::memcpy(dst + out, src + markers[i], end - markers[i]);
       out += end - markers[i];
     }
   }
-  dstLength = out;
+  dstLength = static_cast<int>(out);
 }

@@ -1,8 +1,9 @@
 // Memory variants of the Delta byte streams.
+#include <common/byte_reader.h>
+
 #include <cstring>
 
 #include "quillet/video_io.h"
-#include "word_io.h"
 
 OutputVideoBuffer::OutputVideoBuffer(unsigned char* buffer, size_t capacity) { SetBuffer(buffer, capacity); }
 
@@ -25,7 +26,7 @@ bool OutputVideoBuffer::Room(size_t n) {
 
 void OutputVideoBuffer::WriteMarker(int value) {
   if (!Room(4)) return;
-  quillet::StoreWord(m_write, static_cast<uint32_t>(value));
+  brantel::StoreLe32(m_write, static_cast<uint32_t>(value));
   m_write += 4;
   m_bytes += 4;
 }
@@ -35,7 +36,7 @@ void OutputVideoBuffer::WriteImage(void* data, int length) {
     overflowed_ = true;
     return;
   }
-  quillet::StoreWord(m_write, static_cast<uint32_t>(length));
+  brantel::StoreLe32(m_write, static_cast<uint32_t>(length));
   if (length > 0) std::memcpy(m_write + 4, data, static_cast<size_t>(length));
   m_write += 4 + length;
   m_bytes += 4 + length;
@@ -89,7 +90,7 @@ uint32_t InputVideoBuffer::NextWord() {
     m_read = m_start + (pos > length_ ? pos : length_);
     return 0;
   }
-  const uint32_t w = quillet::LoadWord(m_read);
+  const uint32_t w = brantel::LoadLe32(m_read);
   m_read += 4;
   return w;
 }

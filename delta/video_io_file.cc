@@ -1,8 +1,9 @@
 // File variants of the Delta byte streams.
+#include <common/byte_reader.h>
+
 #include <vector>
 
 #include "quillet/video_io.h"
-#include "word_io.h"
 
 OutputVideoFile::OutputVideoFile(const char* path) : file_(path ? std::fopen(path, "wb") : nullptr) {}
 
@@ -15,7 +16,7 @@ OutputVideoFile::~OutputVideoFile() {
 
 void OutputVideoFile::PutWord(uint32_t w) {
   unsigned char b[4];
-  quillet::StoreWord(b, w);
+  brantel::StoreLe32(b, w);
   if (!file_ || std::fwrite(b, 1, 4, file_) != 4) failed_ = true;
 }
 
@@ -69,7 +70,7 @@ uint32_t InputVideoFile::NextWord() {
     exhausted_ = true;
     return 0;
   }
-  return quillet::LoadWord(b);
+  return brantel::LoadLe32(b);
 }
 
 int InputVideoFile::ReadMarker() { return static_cast<int>(NextWord()); }

@@ -5,12 +5,9 @@
 
 #include <cstring>
 
-#include "bstream.h"
-#include "key_stream.h"
-#include "key_stream_header.h"
+#include "key_picture.h"
 #include "output.h"
 #include "synthesis_kernels.h"
-#include "synthesis_picture.h"
 
 namespace quillet {
 
@@ -37,26 +34,11 @@ WorkArea& TheWorkArea() {
   return area;
 }
 
-struct Plan {
-  ondrel::Geometry geometry;
-  ondrel::ScaleChoice scale;
-  size_t extraScratch = 0;
-  bool ok = false;
-};
-
-Plan MakePlan(const KeyDecodeRequest& q) {
-  Plan p;
-  if (q.fieldWidth <= 0 || q.fieldHeight <= 0 || q.fieldWidth > 65535 || q.fieldHeight > 65535) return p;
-  p.scale = ondrel::ChooseScale(q.fieldWidth, q.fieldHeight, q.targetWidth);
-  p.geometry = ondrel::ComputeGeometry(q.fieldWidth, q.fieldHeight, p.scale.level, q.lineDoubling);
-  const ondrel::Geometry& g = p.geometry;
-  if (p.scale.tooSmall || p.scale.outWidth < 4 || p.scale.outHeight < 4 ||
-      g.bands[41].width + g.bands[35].width < 5 || g.bands[41].height + g.bands[38].height < 5)
-    return p;
-  const size_t scratchNeeded = ondrel::PictureScratchBytes(g, q.lineDoubling);
-  p.extraScratch = scratchNeeded > g.scratchBytes ? scratchNeeded : 0;
-  p.ok = g.workAreaBytes + p.extraScratch + 8 <= kStaticWorkAreaBytes;
-  return p;
+// The geometry of a request; kPictureTooSmall for field sizes outside the
+// geometry's range.
+ondrel::KeyPicturePlan MakePlan(const KeyDecodeRequest& q) {
+  if (q.fieldWidth <= 0 || q.fieldHeight <= 0 || q.fieldWidth > 65535 || q.fieldHeight > 65535) return {};
+  return ondrel::PlanKeyPicture(q.fieldWidth, q.fieldHeight, q.targetWidth, q.lineDoubling, kStaticWorkAreaBytes);
 }
 
 }  // namespace
@@ -77,47 +59,42 @@ void ClearStaticWorkArea() {
 }
 
 KeyDecodeOutput PlanKeyDecode(const KeyDecodeRequest& request) {
-  const Plan p = MakePlan(request);
+  const ondrel::KeyPicturePlan p = MakePlan(request);
   KeyDecodeOutput out;
-  if (!p.ok) return out;
+  if (p.result != ondrel::KeyPlanResult::kOk) return out;
   out.result = KeyDecodeResult::kOk;
   out.width = p.scale.outWidth;
-  out.rows = request.lineDoubling ? 2 * p.scale.outHeight : p.scale.outHeight;
+  out.rows = p.rows();
   return out;
 }
 
 KeyDecodeOutput DecodeKeyStream(const KeyDecodeRequest& q) {
   KeyDecodeOutput out;
-  const Plan p = MakePlan(q);
-  uint8_t* base = p.ok && q.dst ? StaticWorkArea() : nullptr;
+  const ondrel::KeyPicturePlan p = MakePlan(q);
+  uint8_t* base = p.result == ondrel::KeyPlanResult::kOk && q.dst ? StaticWorkArea() : nullptr;
   if (base == nullptr) return out;
-  const ondrel::Geometry& g = p.geometry;
-  ondrel::BitReader r(q.src, q.src ? q.length : 0);
-  if (!ondrel::ReadStreamHeader(r)) {
-    out.result = KeyDecodeResult::kBadHeader;
-    return out;
-  }
-  // Only the planes decoded and only their band rows: the synthesis reads
-  // nothing else (luma only: the U and V bytes are written as 128).
-  uint16_t quant[ondrel::kBandCount] = {};
-  ondrel::ClearBandRows(g, base, q.lumaOnly ? 1 : 3);
-  ondrel::ReadKeySegments(r, g, ondrel::MallatTargets(g, base), ondrel::KeyReadOptions{q.lumaOnly}, quant);
-  out.result = r.bytesUsed() * 2 < q.length ? KeyDecodeResult::kTooLittleData : KeyDecodeResult::kOk;
-
-  int16_t* planes[3];
-  for (int c = 0; c < 3; ++c) planes[c] = reinterpret_cast<int16_t*>(base + g.planeOffset[c]);
-  out.width = p.scale.outWidth;
-  out.rows = q.lineDoubling ? 2 * p.scale.outHeight : p.scale.outHeight;
-  ondrel::PictureRequest picture;
+  ondrel::KeyPictureRequest picture;
+  picture.src = q.src;
+  picture.length = q.src ? q.length : 0;
   picture.lumaOnly = q.lumaOnly;
-  picture.lineDoubling = q.lineDoubling;
-  picture.width = out.width;
-  picture.rows = out.rows;
   picture.dst = q.dst;
   picture.dstStride = q.dstStride;
+  picture.writeShortStreams = true;
+  uint16_t quant[ondrel::kBandCount] = {};
   const Kernels& k = ChosenKernels();
-  ondrel::SynthesizePicture(g, planes, quant, picture, p.extraScratch ? base + g.workAreaBytes : base, k.synthesis,
-                            k.output);
+  switch (ondrel::DecodeKeyPicture(p, picture, base, quant, k.synthesis, k.output)) {
+    case ondrel::KeyPictureResult::kBadHeader:
+      out.result = KeyDecodeResult::kBadHeader;
+      return out;
+    case ondrel::KeyPictureResult::kTooLittleData:
+      out.result = KeyDecodeResult::kTooLittleData;
+      break;
+    case ondrel::KeyPictureResult::kOk:
+      out.result = KeyDecodeResult::kOk;
+      break;
+  }
+  out.width = p.scale.outWidth;
+  out.rows = p.rows();
   return out;
 }
 

@@ -1,8 +1,10 @@
 // The bands of a decoded frame as the coders walk them: read from the band
-// table the engine returns (43 records of 32 bytes; a band's coefficients
+// table the engine returns (<ondrel/stream_layout.h>; a band's coefficients
 // start at a byte offset from the work buffer base, which is the buffer
 // itself since the coders' buffers are page aligned).
 #pragma once
+
+#include <ondrel/stream_layout.h>
 
 #include <array>
 #include <cstddef>
@@ -10,8 +12,8 @@
 
 namespace Zephane::detail {
 
-inline constexpr int kBandCount = 42;
-inline constexpr std::size_t kBandTableBytes = 1376;
+using ondrel::kBandCount;
+using ondrel::kBandTableBytes;
 
 struct BandSpan {
   int band = 0;

@@ -7,6 +7,7 @@
 // empty for the life of the process; with none, every call fails.
 #pragma once
 
+#include <ondrel/ondrel.h>
 #include <winapi/types.h>
 
 #include <atomic>
@@ -35,12 +36,10 @@ struct PoolStatistics {
 };
 PoolStatistics GetPoolStatistics();
 
-using DecompressFunction = void*(void*, unsigned long, unsigned short, unsigned short, void*, unsigned short*,
-                                 unsigned short*, bool);
-using PartialDecompressFunction = int(void*, unsigned long, unsigned short, unsigned short, void*, unsigned short*,
-                                      unsigned short*, bool, unsigned short*, void*, void*, unsigned long*, bool);
-using PartialCompressFunction = int(void*, unsigned short, unsigned short, void*, unsigned long*, bool, bool,
-                                    unsigned short*, bool);
+// The engine's entry points, as <ondrel/ondrel.h> declares them.
+using DecompressFunction = decltype(::WaveletDecompress);
+using PartialDecompressFunction = decltype(::WaveletPartialDecompress);
+using PartialCompressFunction = decltype(::WaveletPartialCompress);
 
 class EnginePool {
  public:

@@ -19,21 +19,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <ondrel/stream_layout.h>
+
 #include "awmodel.h"
 #include "bstream.h"
 
 namespace ondrel {
-
-inline constexpr int kBandCount = 42;
-
-// Segment type bytes of key streams.
-inline constexpr uint8_t kSegmentCoarseChroma = 0x81;
-inline constexpr uint8_t kSegmentCoarseLuma = 0x82;
-inline constexpr uint8_t kSegmentFineChroma = 0x83;
-inline constexpr uint8_t kSegmentFineLuma = 0x84;
-inline constexpr uint8_t kSegmentNotCoded = 0x8F;
-// Filler byte written after quantiser 0 in place of items.
-inline constexpr uint8_t kZeroQuantFiller = 0xE7;
 
 // How one band's items are coded.
 struct BandCoding {

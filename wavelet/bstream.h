@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <ondrel/stream_layout.h>  // kMarkerWord
+
 // For the few functions of the symbol decoding loop that the compiler would
 // otherwise leave out of line.
 #define ONDREL_ALWAYS_INLINE inline __attribute__((always_inline))
@@ -38,8 +40,6 @@ enum class Fault : int {
   kInvalidSymbol = 5,    // symbol 253 of the fine alphabet, unused after-run pattern
   kUnknownSegmentType = 6,  // unknown segment type byte (raised by the stream layer)
 };
-
-inline constexpr uint32_t kMarkerWord = 0xFFFFFFFFu;
 
 inline uint32_t LoadWordLE(const uint8_t* p) {
   uint32_t w;

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "delta_stream.h"
+#include "key_picture.h"
 #include "key_stream.h"
 #include "key_stream_header.h"
-#include "synthesis_picture.h"
 
 namespace ondrel {
 
@@ -70,11 +70,8 @@ void* Engine::DecompressLocked(const uint8_t* src, size_t srcLength, int width, 
   const Request request = MapRequest(*outWidth, *outHeight);
   const bool lineDoubling = request.height > height + 10;
 
-  const ScaleChoice scale = ChooseScale(width, height, request.width);
-  const Geometry g = ComputeGeometry(width, height, scale.level, lineDoubling);
-  const Band& vLow = g.bands[41];
-  if (scale.tooSmall || scale.outWidth < 4 || scale.outHeight < 4 || vLow.width + g.bands[35].width < 5 ||
-      vLow.height + g.bands[38].height < 5) {
+  const KeyPicturePlan plan = PlanKeyPicture(width, height, request.width, lineDoubling, kWorkAreaBytes);
+  if (plan.result == KeyPlanResult::kPictureTooSmall) {
     lastError_ = DecodeError::kPictureTooSmall;
     return nullptr;
   }
@@ -82,42 +79,28 @@ void* Engine::DecompressLocked(const uint8_t* src, size_t srcLength, int width, 
     lastError_ = DecodeError::kNoMmx;
     return nullptr;
   }
-  // The transform's passes keep their input and output lanes apart in
-  // scratch; when that needs more than the scratch area at the start of the
-  // work area, it goes after the planes.
-  const size_t scratchNeeded = PictureScratchBytes(g, lineDoubling);
-  const size_t extraScratch = scratchNeeded > g.scratchBytes ? scratchNeeded : 0;
-  if (dst == nullptr || g.workAreaBytes + extraScratch + 8 > kWorkAreaBytes) return nullptr;
+  if (dst == nullptr || plan.result != KeyPlanResult::kOk) return nullptr;
   uint8_t* base = WorkArea();
   if (base == nullptr) return nullptr;
 
-  BitReader r(src, srcLength);
-  if (!ReadStreamHeader(r)) {
-    lastError_ = DecodeError::kBadHeader;
-    return nullptr;
-  }
-  // Only the planes decoded (luma only: U and V are not read) and only their
-  // band rows (the rows line doubling adds are never read).
-  ClearBandRows(g, base, lumaOnly ? 1 : 3);
-  ReadKeySegments(r, g, MallatTargets(g, base), KeyReadOptions{lumaOnly}, quant_);
-  if (r.bytesUsed() * 2 < srcLength) {
-    lastError_ = DecodeError::kTooLittleData;
-    return nullptr;
-  }
-
-  int16_t* planes[3];
-  for (int c = 0; c < 3; ++c) planes[c] = reinterpret_cast<int16_t*>(base + g.planeOffset[c]);
-  const int rows = lineDoubling ? 2 * scale.outHeight : scale.outHeight;
-  PictureRequest picture;
+  KeyPictureRequest picture;
+  picture.src = src;
+  picture.length = srcLength;
   picture.lumaOnly = lumaOnly;
-  picture.lineDoubling = lineDoubling;
-  picture.width = scale.outWidth;
-  picture.rows = rows;
   picture.dst = dst;
-  picture.dstStride = 2 * static_cast<ptrdiff_t>(std::max(requestedWidth, scale.outWidth));
-  SynthesizePicture(g, planes, quant_, picture, extraScratch ? base + g.workAreaBytes : base, synthesis_, output_);
-  *outWidth = static_cast<unsigned short>(scale.outWidth);
-  *outHeight = static_cast<unsigned short>(rows);
+  picture.dstStride = 2 * static_cast<ptrdiff_t>(std::max(requestedWidth, plan.scale.outWidth));
+  switch (DecodeKeyPicture(plan, picture, base, quant_, synthesis_, output_)) {
+    case KeyPictureResult::kBadHeader:
+      lastError_ = DecodeError::kBadHeader;
+      return nullptr;
+    case KeyPictureResult::kTooLittleData:
+      lastError_ = DecodeError::kTooLittleData;
+      return nullptr;
+    case KeyPictureResult::kOk:
+      break;
+  }
+  *outWidth = static_cast<unsigned short>(plan.scale.outWidth);
+  *outHeight = static_cast<unsigned short>(plan.rows());
   lastError_ = DecodeError::kNone;
   return dst;
 }

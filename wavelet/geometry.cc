@@ -1,6 +1,7 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace ondrel {
@@ -175,14 +176,14 @@ void WriteBandTable(const Geometry& geometry, uint8_t* out) {
   for (int i = 0; i < kBandCount; ++i) {
     const Band& b = geometry.bands[i];
     uint8_t* r = out + i * kBandRecordBytes;
-    Put16(r + 0, static_cast<uint16_t>(b.x));
-    Put16(r + 2, static_cast<uint16_t>(b.y));
-    Put16(r + 4, static_cast<uint16_t>(b.width));
-    Put16(r + 6, static_cast<uint16_t>(b.height));
-    Put16(r + 12, static_cast<uint16_t>(b.component));
-    Put32(r + 16, b.present ? static_cast<uint32_t>(b.packedOffset) : kBandAbsent);
-    Put32(r + 20, static_cast<uint32_t>(geometry.planeWidth[b.component]));
-    Put16(r + 24, static_cast<uint16_t>(b.level));
+    Put16(r + offsetof(OndrelBandRecord, x), static_cast<uint16_t>(b.x));
+    Put16(r + offsetof(OndrelBandRecord, y), static_cast<uint16_t>(b.y));
+    Put16(r + offsetof(OndrelBandRecord, width), static_cast<uint16_t>(b.width));
+    Put16(r + offsetof(OndrelBandRecord, height), static_cast<uint16_t>(b.height));
+    Put16(r + offsetof(OndrelBandRecord, component), static_cast<uint16_t>(b.component));
+    Put32(r + offsetof(OndrelBandRecord, offset), b.present ? static_cast<uint32_t>(b.packedOffset) : kBandAbsent);
+    Put32(r + offsetof(OndrelBandRecord, stride), static_cast<uint32_t>(geometry.planeWidth[b.component]));
+    Put16(r + offsetof(OndrelBandRecord, level), static_cast<uint16_t>(b.level));
   }
 }
 

@@ -18,7 +18,6 @@ inline constexpr int kLowBandLevel = 5;       // the low band of each component
 inline constexpr uint16_t kNotPlaced = 0x7777;  // x, y of a band outside the layout
 
 // Band index i = component + 3 * k (k = 0 .. 13).
-inline constexpr int BandStage(int band) { return band / 3; }
 inline constexpr bool IsLumaBand(int band) { return band % 3 == 0; }
 // Level of a band: k = 0 is level 0, k = 3L-2 .. 3L are level L, k = 13 is 5.
 inline constexpr int BandLevel(int band) {
@@ -102,19 +101,10 @@ void ClearPlanes(const Geometry& geometry, uint8_t* workBase);
 // rows the bands occupy (the rows a doubled plane adds are left alone).
 void ClearBandRows(const Geometry& geometry, uint8_t* workBase, int components);
 
-// ---------------------------------------------------------------------------
-// Band table exchanged with callers: 43 records of 32 bytes (records 0 to 41
-// for the bands, record 42 all zeros). The record keeps its 32-bit size on
-// this 64-bit build: the field that once held the address of the band's first
-// coefficient holds a 32-bit byte offset from the work buffer base (the
-// caller's work buffer address rounded up to 8) instead, 0xFFFFFFFF when the
-// band is not present.
-inline constexpr size_t kBandRecordBytes = 32;
-inline constexpr size_t kBandTableRecords = 43;
-inline constexpr size_t kBandTableBytes = kBandRecordBytes * kBandTableRecords;  // 1376
-inline constexpr uint32_t kBandAbsent = 0xFFFFFFFFu;
-
-// Writes the band table (kBandTableBytes bytes, little-endian fields).
+// Writes the band table exchanged with callers (kBandTableBytes bytes, the
+// records of OndrelBandRecord, <ondrel/stream_layout.h>): a band's offset
+// field holds the byte offset of its first coefficient from the work buffer
+// base, kBandAbsent when the band is not present.
 void WriteBandTable(const Geometry& geometry, uint8_t* out);
 
 }  // namespace ondrel

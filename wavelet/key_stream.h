@@ -1,7 +1,8 @@
 // Key streams (the wavelet image format): after the header, 42 segments, one
-// per band, in the key order. Each segment is a type byte, the band's 16-bit
-// quantiser, the band's items and 1-bit padding to the word end; every
-// segment but the first starts with a marker word.
+// per band, in the key order (kKeyOrder, <ondrel/stream_layout.h>). Each
+// segment is a type byte, the band's 16-bit quantiser, the band's items and
+// 1-bit padding to the word end; every segment but the first starts with a
+// marker word.
 //
 // Reading follows the fault rules of the format: a fault ends the current
 // segment; the end of the data (fault 4) ends the stream, any other fault
@@ -9,20 +10,17 @@
 // position, the faulted band keeping what was decoded of it.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include <ondrel/stream_layout.h>
 
 #include "band_items.h"
 #include "bstream.h"
 #include "geometry.h"
 
 namespace ondrel {
-
-inline constexpr std::array<uint8_t, kBandCount> kKeyOrder = {
-    6, 9, 20, 22, 19, 23, 17, 25, 16, 26, 14, 28, 13, 29, 11, 31, 10, 32, 8, 34, 7,
-    35, 5, 37, 4, 38, 2, 40, 1, 41, 0, 39, 12, 36, 15, 33, 18, 30, 21, 27, 24, 3};
 
 // What happened to one segment while reading (for inspection tools).
 struct SegmentReport {

@@ -8,11 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <ondrel/stream_layout.h>
+
 #include "bstream.h"
 
 namespace ondrel {
 
-inline constexpr size_t kHeaderBytes = 20;
 inline constexpr uint8_t kFieldFlagWritten = 0x40;
 inline constexpr uint8_t kFieldFlagOther = 0x41;
 inline constexpr uint8_t kStreamVersion = 0x00;

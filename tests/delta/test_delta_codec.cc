@@ -2,6 +2,8 @@
 // classification, the prefilter, deblocking and damaged streams.
 #include <gtest/gtest.h>
 
+#include <common/byte_reader.h>
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -10,7 +12,6 @@
 #include "median_prefilter.h"
 #include "moving_pictures.h"
 #include "quillet/delta_codec.h"
-#include "word_io.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class DeltaCodec : public ::testing::Test {
     buf.resize(static_cast<size_t>(out.m_bytes));
     return buf;
   }
-  static uint32_t Word(const std::vector<unsigned char>& b, size_t i) { return quillet::LoadWord(&b[i * 4]); }
+  static uint32_t Word(const std::vector<unsigned char>& b, size_t i) { return brantel::LoadLe32(&b[i * 4]); }
 
   static quillet::testing::MovingFrame* frame_;
 };
@@ -197,7 +198,7 @@ TEST_F(DeltaCodec, DamagedStreamsNeverCrash) {
       switch (trial % 3) {
         case 0: f.resize(rng() % (f.size() + 1)); break;
         case 1: for (int k = 0; k < 8 && !f.empty(); ++k) f[rng() % f.size()] ^= static_cast<unsigned char>(1 << (rng() % 8)); break;
-        default: if (f.size() > 16) quillet::StoreWord(&f[12], static_cast<uint32_t>(rng())); break;
+        default: if (f.size() > 16) brantel::StoreLe32(&f[12], static_cast<uint32_t>(rng())); break;
       }
       InputVideoBuffer in(f.data(), f.size());
       ASSERT_NE(d.DecodeFrame(&in), nullptr);

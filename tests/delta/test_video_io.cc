@@ -2,17 +2,18 @@
 // the buffer variants.
 #include <gtest/gtest.h>
 
+#include <common/byte_reader.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "quillet/video_io.h"
-#include "word_io.h"
 
 namespace {
 
-uint32_t WordAt(const std::vector<unsigned char>& b, size_t offset) { return quillet::LoadWord(&b[offset]); }
+uint32_t WordAt(const std::vector<unsigned char>& b, size_t offset) { return brantel::LoadLe32(&b[offset]); }
 
 TEST(OutputVideoBuffer, SingleBitIsLeftAligned) {
   std::vector<unsigned char> buf(16, 0xAA);

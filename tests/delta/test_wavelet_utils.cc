@@ -1,6 +1,7 @@
 // Wavelet conversions on the library's own engine, and the small helpers.
 #include <gtest/gtest.h>
 
+#include <common/byte_reader.h>
 #include <winapi/cpu.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "key_stream.h"
 #include "moving_pictures.h"
 #include "quillet/wavelet_utils.h"
-#include "word_io.h"
 
 namespace {
 
@@ -88,6 +88,24 @@ TEST_F(WaveletUtils, ConvertWL2YUVFailures) {
   EXPECT_EQ(ConvertWL2YUV(padded.data(), padded.size(), 720, 288, out.data(), w, h, false), out.data());
 }
 
+// Unlike the engine's own call, the conversion writes the picture of a
+// stream of which less than half is used: the same picture as without the
+// extra bytes.
+TEST_F(WaveletUtils, ConvertWL2YUVShortStreamGivesItsPicture) {
+  std::vector<uint8_t> whole(720 * 288 * 2, 0xA5);
+  std::vector<uint8_t> shortStream(720 * 288 * 2, 0x5A);
+  unsigned short w = 720, h = 288;
+  ASSERT_EQ(ConvertWL2YUV(image_->data(), image_->size(), 720, 288, whole.data(), w, h, false), whole.data());
+  std::vector<uint8_t> padded = *image_;
+  padded.resize(image_->size() * 3, 0);
+  w = 720, h = 288;
+  ASSERT_EQ(ConvertWL2YUV(padded.data(), padded.size(), 720, 288, shortStream.data(), w, h, false),
+            shortStream.data());
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 288);
+  EXPECT_TRUE(shortStream == whole);
+}
+
 TEST_F(WaveletUtils, ConvertWL2YUV2InterleavesTheField) {
   unsigned short ew, eh;
   const auto field = EngineDecode(*image_, 720, &ew, &eh);
@@ -139,11 +157,11 @@ TEST_F(WaveletUtils, RemoveWaveletBlocks) {
     // The bands removed are 8-byte empty segments at their key positions.
     int segment = 0, emptied = 0;
     for (size_t p = 5; p + 1 < reduced.size() / 4; ++p)
-      if (quillet::LoadWord(&reduced[p * 4]) == 0xFFFFFFFFu &&
+      if (brantel::LoadLe32(&reduced[p * 4]) == 0xFFFFFFFFu &&
           ((reduced[p * 4 + 7] >= 0x81 && reduced[p * 4 + 7] <= 0x84) || reduced[p * 4 + 7] == 0x8F)) {
         const int band = ondrel::kKeyOrder[static_cast<size_t>(++segment)];
         if (band < (width == 360 ? 3 : 12)) {
-          EXPECT_EQ(quillet::LoadWord(&reduced[p * 4 + 4]), 0x8F000000u) << band;
+          EXPECT_EQ(brantel::LoadLe32(&reduced[p * 4 + 4]), 0x8F000000u) << band;
           ++emptied;
         }
       }

@@ -3,6 +3,7 @@
 // widths 720, 360 and 176), full decoding sizes, results and error rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -324,6 +325,22 @@ TEST(Decompress, RefusalsGiveNull) {
   w = 720, h = 288;
   EXPECT_EQ(old.Decompress(stream.data(), stream.size(), kWidth, 288, dst.data(), &w, &h, false), nullptr);
   EXPECT_EQ(old.lastError(), DecodeError::kNoMmx);
+}
+
+// A stream of which less than half is used is refused before any pixel is
+// written (the output may be the source itself) and the sizes stay.
+TEST(Decompress, TooLittleDataWritesNothing) {
+  const std::vector<uint8_t> stream = MakeKeyStream(288, 29);
+  std::vector<uint8_t> padded(stream);
+  padded.resize(2 * stream.size() + 8, 0);
+  std::vector<uint8_t> dst(720 * 288 * 2, 0xA5);
+  unsigned short w = 720, h = 288;
+  Engine engine;
+  EXPECT_EQ(engine.Decompress(padded.data(), padded.size(), kWidth, 288, dst.data(), &w, &h, false), nullptr);
+  EXPECT_EQ(engine.lastError(), DecodeError::kTooLittleData);
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 288);
+  EXPECT_EQ(std::count(dst.begin(), dst.end(), 0xA5), static_cast<std::ptrdiff_t>(dst.size()));
 }
 
 TEST(PartialDecompress, BadHeaderWritesOnlyTheWorkSize) {

@@ -104,9 +104,7 @@ class QUILLET_API DeltaBase {
   std::vector<unsigned char> m_background;
   std::vector<int> m_ages;
   std::vector<int> m_status;
-  bool m_3DNow = false;
   bool m_ISSE = false;
-  bool m_SSE2 = false;
 };
 
 class QUILLET_API DeltaDecoder : public DeltaBase {
