@@ -15,12 +15,12 @@ namespace {
 
 struct Kernels {
   ondrel::SynthesisKernels synthesis;
-  ondrel::OutputKernels output;
+  ondrel::PictureOutput output;
 };
 
 const Kernels& ChosenKernels() {
-  static const Kernels kernels{ondrel::ChooseSynthesisKernels(winapi::GetCpuFeatures()),
-                               ondrel::ChooseOutputKernels(winapi::GetCpuFeatures())};
+  static const Kernels kernels{ondrel::Synthesis(),
+                               ondrel::OutputFor(ondrel::ChromaRuleFor(winapi::GetCpuFeatures()), ondrel::Output())};
   return kernels;
 }
 

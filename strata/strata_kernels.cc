@@ -22,10 +22,14 @@ const std::uint16_t kReciprocals[113] = {
 #undef R
 };
 
-const StrataKernels& SelectKernels(const winapi::CpuFeatures& cpu) { return cpu.sse2 ? Sse2Kernels() : PlainKernels(); }
+const StrataKernels& StrataKernelsFor(brantel::KernelIsa isa) {
+  const StrataKernels* k = &PlainKernels();
+  if (isa >= brantel::KernelIsa::kSse2) k = &Sse2Kernels();
+  return *k;
+}
 
 const StrataKernels& Kernels() {
-  static const StrataKernels& chosen = SelectKernels(winapi::GetCpuFeatures());
+  static const StrataKernels& chosen = StrataKernelsFor(brantel::ProcessKernelIsa());
   return chosen;
 }
 

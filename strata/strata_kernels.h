@@ -1,8 +1,8 @@
 // Per-coefficient and per-pixel kernels of the Strata coders, in saturating
 // 16-bit arithmetic (sat clamps to -32768..32767). Each exists as a plain
 // reference (strata_kernels_ref.cc) and an SSE2 version
-// (strata_kernels_sse2.cc); the table is chosen once when the library loads,
-// plain under BRANTEL_CPU=plain.
+// (strata_kernels_sse2.cc); the table of this process is chosen once when the
+// library loads, plain under BRANTEL_CPU=plain.
 //
 // Coefficient kernels take counts n that are multiples of 4 (band areas are
 // rounded up to 4 coefficients); pointers need only 2-byte alignment.
@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <winapi/cpu.h>
+#include "common/kernel_isa.h"
 
 namespace Zephane::detail {
 
@@ -63,11 +63,13 @@ struct StrataKernels {
   void (*pixelFilterLuma)(std::uint8_t* picture, std::uint8_t* history, std::size_t chunks, int ring);
 };
 
+// Each set's whole table, defined beside its kernels.
 const StrataKernels& PlainKernels();
 const StrataKernels& Sse2Kernels();
-// The table for the given processor (plain without SSE2).
-const StrataKernels& SelectKernels(const winapi::CpuFeatures& cpu);
-// The table chosen when the library loaded.
+// The table of a set: the plain one, overridden by SSE2 up to `isa`.
+const StrataKernels& StrataKernelsFor(brantel::KernelIsa isa);
+// The table of this process (brantel::ProcessKernelIsa()), chosen when the
+// library loaded.
 const StrataKernels& Kernels();
 
 // 65536 / w for w = 0..112 (entry 0 is 0; entry 1 does not fit and is 65535).

@@ -42,7 +42,9 @@ size_t MaxStreamBytes(const Geometry& geometry) {
 }
 
 Engine::Engine(const winapi::CpuFeatures& cpu)
-    : hasMmx_(cpu.mmx), synthesis_(ChooseSynthesisKernels(cpu)), output_(ChooseOutputKernels(cpu)) {}
+    : hasMmx_(cpu.mmx),
+      synthesis_(SynthesisKernelsFor(brantel::BestKernelIsa(cpu))),
+      output_(OutputFor(ChromaRuleFor(cpu), OutputKernelsFor(brantel::BestKernelIsa(cpu)))) {}
 
 Engine::~Engine() { winapi::ReleasePages(workArea_, kWorkAreaBytes); }
 

@@ -72,7 +72,7 @@ class Engine {
   winapi::CriticalSection lock_;
   bool hasMmx_;
   SynthesisKernels synthesis_;
-  OutputKernels output_;
+  PictureOutput output_;
   uint16_t quant_[kBandCount] = {};
   void* workArea_ = nullptr;
   DecodeError lastError_ = DecodeError::kNone;

@@ -1,7 +1,5 @@
 #include "output.h"
 
-#include <winapi/cpu.h>
-
 #include <algorithm>
 
 namespace ondrel {
@@ -36,21 +34,43 @@ void PackUyvyRowStreaming_C(const int16_t* y, const int16_t* u, const int16_t* v
   }
 }
 
-OutputKernels ChooseOutputKernels(const winapi::CpuFeatures& cpu) {
+namespace {
+
+OutputKernels BuildOutputKernels(brantel::KernelIsa isa) {
   OutputKernels k;
-  const bool streaming = cpu.sse || cpu.mmxExt;
-  k.rule = streaming ? ChromaRule::kStreaming : ChromaRule::kPlain;
-  k.packRow = streaming ? PackUyvyRowStreaming_C : PackUyvyRowPlain_C;
-  if (cpu.sse2) k.packRow = streaming ? PackUyvyRowStreaming_SSE2 : PackUyvyRowPlain_SSE2;
-  if (cpu.avx2) k.packRow = streaming ? PackUyvyRowStreaming_AVX2 : PackUyvyRowPlain_AVX2;
+  if (isa < brantel::KernelIsa::kSse2) return k;
+  k.packPlain = PackUyvyRowPlain_SSE2;
+  k.packStreaming = PackUyvyRowStreaming_SSE2;
+  if (isa < brantel::KernelIsa::kAvx2) return k;
+  k.packPlain = PackUyvyRowPlain_AVX2;
+  k.packStreaming = PackUyvyRowStreaming_AVX2;
   return k;
 }
 
+}  // namespace
+
+const OutputKernels& OutputKernelsFor(brantel::KernelIsa isa) {
+  return brantel::KernelTableFor<OutputKernels, BuildOutputKernels>(isa);
+}
+
+const OutputKernels& Output() {
+  static const OutputKernels& chosen = OutputKernelsFor(brantel::ProcessKernelIsa());
+  return chosen;
+}
+
+ChromaRule ChromaRuleFor(const winapi::CpuFeatures& cpu) {
+  return cpu.sse || cpu.mmxExt ? ChromaRule::kStreaming : ChromaRule::kPlain;
+}
+
+PictureOutput OutputFor(ChromaRule rule, const OutputKernels& kernels) {
+  return {rule, rule == ChromaRule::kStreaming ? kernels.packStreaming : kernels.packPlain};
+}
+
 void WritePackedPicture(const int16_t* y, ptrdiff_t yStride, const int16_t* u, const int16_t* v, ptrdiff_t uvStride,
-                        int width, int height, uint8_t* dst, ptrdiff_t dstStride, const OutputKernels& kernels) {
+                        int width, int height, uint8_t* dst, ptrdiff_t dstStride, const PictureOutput& output) {
   const int pairs = width / 2;
   for (int r = 0; r < height; ++r)
-    kernels.packRow(y + r * yStride, u + r * uvStride, v + r * uvStride, dst + r * dstStride, pairs);
+    output.packRow(y + r * yStride, u + r * uvStride, v + r * uvStride, dst + r * dstStride, pairs);
 }
 
 }  // namespace ondrel

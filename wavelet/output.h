@@ -15,9 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace winapi {
-struct CpuFeatures;
-}
+#include "common/kernel_isa.h"
 
 namespace ondrel {
 
@@ -40,19 +38,35 @@ void PackUyvyRowStreaming_AVX2(const int16_t* y, const int16_t* u, const int16_t
 uint8_t LumaByte(int16_t sample);
 uint8_t ChromaByte(int16_t sample, ChromaRule rule);
 
+// The row kernels of a set, one per rule. Every kernel writes with ordinary
+// stores: the picture is read again soon and fits the caches.
 struct OutputKernels {
+  PackUyvyRowFn packPlain = PackUyvyRowPlain_C;
+  PackUyvyRowFn packStreaming = PackUyvyRowStreaming_C;
+};
+
+// The table of a set: the plain entries, overridden by SSE2 and then AVX2 up
+// to `isa`.
+const OutputKernels& OutputKernelsFor(brantel::KernelIsa isa);
+// The table of this process (brantel::ProcessKernelIsa()), chosen once.
+const OutputKernels& Output();
+
+// The rule a processor selects: streaming with SSE or extended MMX. It sets
+// the bytes written, whatever the kernels.
+ChromaRule ChromaRuleFor(const winapi::CpuFeatures& cpu);
+
+// What pictures are written with: a rule and a row kernel for it.
+struct PictureOutput {
   ChromaRule rule = ChromaRule::kStreaming;
   PackUyvyRowFn packRow = PackUyvyRowStreaming_C;
 };
 
-// The rule the processor selects (streaming with SSE or extended MMX) and
-// the fastest row kernel for it. Every kernel writes with ordinary stores:
-// the picture is read again soon and fits the caches.
-OutputKernels ChooseOutputKernels(const winapi::CpuFeatures& cpu);
+// The row kernel of `kernels` for `rule`.
+PictureOutput OutputFor(ChromaRule rule, const OutputKernels& kernels);
 
 // Writes rows [0, height) of width pixels (width even) from the planes
 // (sample strides in coefficients) to dst with dstStride bytes per row.
 void WritePackedPicture(const int16_t* y, ptrdiff_t yStride, const int16_t* u, const int16_t* v, ptrdiff_t uvStride,
-                        int width, int height, uint8_t* dst, ptrdiff_t dstStride, const OutputKernels& kernels);
+                        int width, int height, uint8_t* dst, ptrdiff_t dstStride, const PictureOutput& output);
 
 }  // namespace ondrel

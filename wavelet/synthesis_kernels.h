@@ -42,9 +42,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace winapi {
-struct CpuFeatures;
-}
+#include "common/kernel_isa.h"
 
 namespace ondrel {
 
@@ -98,9 +96,11 @@ struct SynthesisKernels {
   ScaleSamplesFn scale = ScaleSamples_C;
 };
 
-// Chooses the kernels for a processor once; the plain ones are the fallback
-// for every entry.
-SynthesisKernels ChooseSynthesisKernels(const winapi::CpuFeatures& cpu);
+// The table of a set: the plain entries, overridden by SSE2 and then AVX2 up
+// to `isa`.
+const SynthesisKernels& SynthesisKernelsFor(brantel::KernelIsa isa);
+// The table of this process (brantel::ProcessKernelIsa()), chosen once.
+const SynthesisKernels& Synthesis();
 
 // Index of the sample that extended position i (-4 <= i < n + 4) mirrors:
 // X[-k] = X[k] and X[n - 1 + k] = X[n - 1 - k]. For n below 5 the mirror

@@ -1,5 +1,3 @@
-#include <winapi/cpu.h>
-
 #include "synthesis_kernels.h"
 
 namespace ondrel {
@@ -81,19 +79,30 @@ int MirrorIndex(int i, int n) {
   return i < n ? i : period - i;
 }
 
-SynthesisKernels ChooseSynthesisKernels(const winapi::CpuFeatures& cpu) {
+namespace {
+
+SynthesisKernels BuildSynthesisKernels(brantel::KernelIsa isa) {
   SynthesisKernels k;
-  if (cpu.sse2) {
-    k.row = Synth97Row_SSE2;
-    k.columns = Synth97Columns_SSE2;
-    k.scale = ScaleSamples_SSE2;
-  }
-  if (cpu.avx2) {
-    k.row = Synth97Row_AVX2;
-    k.columns = Synth97Columns_AVX2;
-    k.scale = ScaleSamples_AVX2;
-  }
+  if (isa < brantel::KernelIsa::kSse2) return k;
+  k.row = Synth97Row_SSE2;
+  k.columns = Synth97Columns_SSE2;
+  k.scale = ScaleSamples_SSE2;
+  if (isa < brantel::KernelIsa::kAvx2) return k;
+  k.row = Synth97Row_AVX2;
+  k.columns = Synth97Columns_AVX2;
+  k.scale = ScaleSamples_AVX2;
   return k;
+}
+
+}  // namespace
+
+const SynthesisKernels& SynthesisKernelsFor(brantel::KernelIsa isa) {
+  return brantel::KernelTableFor<SynthesisKernels, BuildSynthesisKernels>(isa);
+}
+
+const SynthesisKernels& Synthesis() {
+  static const SynthesisKernels& chosen = SynthesisKernelsFor(brantel::ProcessKernelIsa());
+  return chosen;
 }
 
 }  // namespace ondrel

@@ -41,7 +41,7 @@ struct PictureScratch {
 
 // Packs output row `row` from the rows of its three components.
 inline void PackRow(const PictureRequest& request, int row, const int16_t* const yuv[3],
-                    const OutputKernels& output) {
+                    const PictureOutput& output) {
   output.packRow(yuv[0], yuv[1], yuv[2], request.dst + row * request.dstStride, request.width / 2);
 }
 
@@ -54,7 +54,7 @@ size_t PictureScratchBytes(const Geometry& geometry, bool lineDoubling) {
 
 void SynthesizePicture(const Geometry& geometry, int16_t* const planes[3], const uint16_t* quant,
                        const PictureRequest& request, void* scratch, const SynthesisKernels& synthesis,
-                       const OutputKernels& output) {
+                       const PictureOutput& output) {
   const PictureScratch s(geometry, request.lineDoubling, scratch);
   std::memset(s.zero, 0, (geometry.width + kRowSlack) * sizeof(int16_t));
   const int components = request.lumaOnly ? 1 : 3;

@@ -37,6 +37,6 @@ size_t PictureScratchBytes(const Geometry& geometry, bool lineDoubling);
 // U and V planes are not read. scratch holds PictureScratchBytes().
 void SynthesizePicture(const Geometry& geometry, int16_t* const planes[3], const uint16_t* quant,
                        const PictureRequest& request, void* scratch, const SynthesisKernels& synthesis,
-                       const OutputKernels& output);
+                       const PictureOutput& output);
 
 }  // namespace ondrel

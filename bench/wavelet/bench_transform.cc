@@ -63,8 +63,8 @@ void BM_DecodeStages(benchmark::State& state) {
   const std::vector<uint8_t> stream = MakeStream();
   const winapi::CpuFeatures cpu =
       state.range(0) ? winapi::GetCpuFeatures() : winapi::MaskCpuFeatures(winapi::GetCpuFeatures(), "plain");
-  const SynthesisKernels synthesis = ChooseSynthesisKernels(cpu);
-  const OutputKernels output = ChooseOutputKernels(cpu);
+  const SynthesisKernels& synthesis = SynthesisKernelsFor(brantel::BestKernelIsa(cpu));
+  const PictureOutput output = OutputFor(ChromaRuleFor(cpu), OutputKernelsFor(brantel::BestKernelIsa(cpu)));
   const Geometry g = ComputeGeometry(720, 288, 0);
   std::vector<uint8_t> work(g.workAreaBytes + PictureScratchBytes(g, false) + 64);
   std::vector<uint8_t> dst(1440 * 288);
@@ -122,14 +122,16 @@ BENCHMARK(BM_DecodeStages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The kernels alone on data in the first-level cache: a 720-sample row, and
 // 720 columns of a 288-row sequence (64 columns at a time, as the vertical
 // passes run them). Counter: nanoseconds per output sample. Arg: 0 plain,
-// 1 SSE2, 2 AVX2.
-SynthesisKernels KernelsOf(int64_t isa) {
-  const winapi::CpuFeatures native = winapi::DetectCpuFeatures();
-  return ChooseSynthesisKernels(winapi::MaskCpuFeatures(native, isa == 0 ? "plain" : isa == 1 ? "sse2" : "avx2"));
+// 1 SSE2, 2 AVX2 (or the best set below it this processor runs).
+const SynthesisKernels& KernelsOf(int64_t arg) {
+  const brantel::KernelIsa isa = arg == 0 ? brantel::KernelIsa::kPlain
+                                 : arg == 1 ? brantel::KernelIsa::kSse2
+                                            : brantel::KernelIsa::kAvx2;
+  return SynthesisKernelsFor(std::min(isa, brantel::BestKernelIsa(winapi::DetectCpuFeatures())));
 }
 
 void BM_Synth97Row(benchmark::State& state) {
-  const SynthesisKernels k = KernelsOf(state.range(0));
+  const SynthesisKernels& k = KernelsOf(state.range(0));
   const int n = 720;
   std::vector<int16_t> low(n / 2 + 16, 300), high(n / 2 + 16, -20), out(n);
   for (auto _ : state) {
@@ -142,7 +144,7 @@ void BM_Synth97Row(benchmark::State& state) {
 BENCHMARK(BM_Synth97Row)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_Synth97Columns(benchmark::State& state) {
-  const SynthesisKernels k = KernelsOf(state.range(0));
+  const SynthesisKernels& k = KernelsOf(state.range(0));
   const int rows = 288, lanes = 64;
   std::vector<int16_t> strip(lanes * (rows + 16), 50), out(lanes * rows);
   std::vector<const int16_t*> low(rows / 2 + 8), high(rows / 2 + 8);
@@ -168,8 +170,7 @@ void BM_InverseTransformLuma(benchmark::State& state) {
   std::vector<uint16_t> quant(kBandCount, 24);
   std::vector<int16_t> source(plane.size());
   for (int16_t& v : source) v = static_cast<int16_t>(static_cast<int>(rng() % 41) - 20);
-  const SynthesisKernels kernels =
-      state.range(0) ? ChooseSynthesisKernels(winapi::GetCpuFeatures()) : SynthesisKernels{};
+  const SynthesisKernels& kernels = state.range(0) ? Synthesis() : SynthesisKernelsFor(brantel::KernelIsa::kPlain);
   for (auto _ : state) {
     std::copy(source.begin(), source.end(), plane.begin());
     InverseTransformComponent(g, 0, plane.data(), quant.data(), false, scratch.data(), kernels);
@@ -182,13 +183,13 @@ void BM_PackOutput(benchmark::State& state) {
   std::vector<int16_t> y(728 * 288, 100), u(368 * 288, -20), v(368 * 288, 40);
   std::vector<uint8_t> dst(1440 * 288);
   // 0: the plain C row, 1: SSE2, 2: AVX2 (the streaming rule's kernels).
-  OutputKernels k;
-  const PackUyvyRowFn rows[] = {PackUyvyRowStreaming_C, PackUyvyRowStreaming_SSE2, PackUyvyRowStreaming_AVX2};
-  k.packRow = rows[state.range(0)];
-  if (state.range(0) == 2 && !winapi::GetCpuFeatures().avx2) {
-    state.SkipWithError("no AVX2");
+  const brantel::KernelIsa isas[] = {brantel::KernelIsa::kPlain, brantel::KernelIsa::kSse2, brantel::KernelIsa::kAvx2};
+  const brantel::KernelIsa isa = isas[state.range(0)];
+  if (isa > brantel::ProcessKernelIsa()) {
+    state.SkipWithError("the set is not available");
     return;
   }
+  const PictureOutput k = OutputFor(ChromaRule::kStreaming, OutputKernelsFor(isa));
   for (auto _ : state) {
     WritePackedPicture(y.data(), 728, u.data(), v.data(), 368, 720, 288, dst.data(), 1440, k);
     benchmark::DoNotOptimize(dst.data());

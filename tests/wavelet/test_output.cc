@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "../imaging/checkasm.h"
+#include "checkasm.h"
 #include "output.h"
 
 namespace ondrel {
@@ -48,17 +48,17 @@ TEST(OutputConversion, SampleBytesOnBothRules) {
 TEST(OutputConversion, ProcessorChoosesTheRule) {
   winapi::CpuFeatures plain;
   plain.mmx = true;
-  EXPECT_EQ(ChooseOutputKernels(plain).rule, ChromaRule::kPlain);
+  EXPECT_EQ(ChromaRuleFor(plain), ChromaRule::kPlain);
   winapi::CpuFeatures sse = plain;
   sse.sse = true;
-  EXPECT_EQ(ChooseOutputKernels(sse).rule, ChromaRule::kStreaming);
+  EXPECT_EQ(ChromaRuleFor(sse), ChromaRule::kStreaming);
   winapi::CpuFeatures ext = plain;
   ext.mmxExt = true;
-  EXPECT_EQ(ChooseOutputKernels(ext).rule, ChromaRule::kStreaming);
-  EXPECT_EQ(ChooseOutputKernels(winapi::MaskCpuFeatures(winapi::DetectCpuFeatures(), "plain")).rule,
-            ChromaRule::kPlain);
-  EXPECT_EQ(ChooseOutputKernels(winapi::DetectCpuFeatures()).rule, ChromaRule::kStreaming);
+  EXPECT_EQ(ChromaRuleFor(ext), ChromaRule::kStreaming);
+  EXPECT_EQ(ChromaRuleFor(winapi::MaskCpuFeatures(winapi::DetectCpuFeatures(), "plain")), ChromaRule::kPlain);
+  EXPECT_EQ(ChromaRuleFor(winapi::DetectCpuFeatures()), ChromaRule::kStreaming);
 }
+
 
 TEST(OutputConversion, PacksUY0VY1RowsWithTheGivenStride) {
   const int width = 8, height = 3, yStride = 12, uvStride = 7, dstStride = 40;
@@ -67,9 +67,7 @@ TEST(OutputConversion, PacksUY0VY1RowsWithTheGivenStride) {
   for (auto* plane : {&y, &u, &v})
     for (int16_t& s : *plane) s = static_cast<int16_t>(static_cast<int>(rng() % 20000) - 10000);
   for (ChromaRule rule : {ChromaRule::kPlain, ChromaRule::kStreaming}) {
-    OutputKernels k;
-    k.rule = rule;
-    k.packRow = rule == ChromaRule::kPlain ? PackUyvyRowPlain_C : PackUyvyRowStreaming_C;
+    const PictureOutput k = OutputFor(rule, OutputKernelsFor(brantel::KernelIsa::kPlain));
     std::vector<uint8_t> dst(dstStride * height, 0xEE);
     WritePackedPicture(y.data(), yStride, u.data(), v.data(), uvStride, width, height, dst.data(), dstStride, k);
     for (int r = 0; r < height; ++r) {
@@ -90,16 +88,8 @@ TEST(OutputConversion, PacksUY0VY1RowsWithTheGivenStride) {
 // 8- and 16-pair blocks, rows starting at every alignment, guarded output.
 TEST(OutputKernels, VectorRowsMatchThePlainRows) {
   checkasm::Rng rng;
-  struct Kernels {
-    const char* isa;
-    PackUyvyRowFn plain;
-    PackUyvyRowFn streaming;
-  };
-  const winapi::CpuFeatures cpu = winapi::DetectCpuFeatures();
-  std::vector<Kernels> sets;
-  if (cpu.sse2) sets.push_back({"sse2", PackUyvyRowPlain_SSE2, PackUyvyRowStreaming_SSE2});
-  if (cpu.avx2) sets.push_back({"avx2", PackUyvyRowPlain_AVX2, PackUyvyRowStreaming_AVX2});
-  if (sets.empty()) GTEST_SKIP() << "no vector kernels on this processor";
+  const OutputKernels& plain = OutputKernelsFor(brantel::KernelIsa::kPlain);
+  if (checkasm::SimdIsas().empty()) GTEST_SKIP() << "no vector kernels on this processor";
   auto sample = [&] {
     switch (rng.Int(0, 7)) {
       case 0: return rng.Int(-64, 64);          // around zero: the two rules differ here
@@ -111,11 +101,12 @@ TEST(OutputKernels, VectorRowsMatchThePlainRows) {
   };
   std::vector<int> widths = checkasm::EdgeWidths();
   for (int pairs : {23, 24, 25, 40, 48, 360}) widths.push_back(pairs);
-  for (const Kernels& k : sets) {
+  for (brantel::KernelIsa isa : checkasm::SimdIsas()) {
+    const OutputKernels& k = OutputKernelsFor(isa);
     for (bool streaming : {false, true}) {
-      SCOPED_TRACE(testing::Message() << k.isa << (streaming ? " streaming" : " plain"));
-      const PackUyvyRowFn reference = streaming ? PackUyvyRowStreaming_C : PackUyvyRowPlain_C;
-      const PackUyvyRowFn optimised = streaming ? k.streaming : k.plain;
+      SCOPED_TRACE(testing::Message() << brantel::KernelIsaName(isa) << (streaming ? " streaming" : " plain"));
+      const PackUyvyRowFn reference = streaming ? plain.packStreaming : plain.packPlain;
+      const PackUyvyRowFn optimised = streaming ? k.packStreaming : k.packPlain;
       for (int pairs : widths) {
         for (size_t offset : {size_t{0}, size_t{1}, size_t{4}, size_t{16}}) {
           SCOPED_TRACE(testing::Message() << pairs << " pairs, offset " << offset);

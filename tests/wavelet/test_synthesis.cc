@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "../imaging/checkasm.h"
+#include "checkasm.h"
 #include "geometry.h"
 #include "synthesis.h"
 
@@ -306,9 +306,9 @@ TEST(SynthesisKernels, BandFormMatchesTheInterleavedDefinition) {
   checkasm::Rng rng;
   std::vector<int> lengths = SequenceLengths();
   for (int n = 1; n <= 40; ++n) lengths.push_back(n);
-  for (const std::string& isa : checkasm::AvailableIsas()) {
-    const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
-    SCOPED_TRACE(isa);
+  for (brantel::KernelIsa isa : checkasm::SupportedIsas()) {
+    const SynthesisKernels& kernels = SynthesisKernelsFor(isa);
+    SCOPED_TRACE(brantel::KernelIsaName(isa));
     for (int n : lengths) {
       SCOPED_TRACE(n);
       const int nLow = SynthesisPairs(n), nHigh = n / 2, lanes = 19;
@@ -355,9 +355,9 @@ TEST(SynthesisKernels, BandFormMatchesTheInterleavedDefinition) {
 // do), scaling, all with guarded output.
 TEST(SynthesisKernels, RowsMatchThePlainReference) {
   checkasm::Rng rng;
-  for (const std::string& isa : checkasm::AvailableIsas()) {
-    const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
-    SCOPED_TRACE(isa);
+  for (brantel::KernelIsa isa : checkasm::SupportedIsas()) {
+    const SynthesisKernels& kernels = SynthesisKernelsFor(isa);
+    SCOPED_TRACE(brantel::KernelIsaName(isa));
     for (int n : SequenceLengths()) {
       SCOPED_TRACE(n);
       const int span = SynthesisPairs(n) + 2 * kSynthesisExtension;
@@ -377,9 +377,9 @@ TEST(SynthesisKernels, RowsMatchThePlainReference) {
 
 TEST(SynthesisKernels, ColumnsMatchThePlainReference) {
   checkasm::Rng rng;
-  for (const std::string& isa : checkasm::AvailableIsas()) {
-    const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
-    SCOPED_TRACE(isa);
+  for (brantel::KernelIsa isa : checkasm::SupportedIsas()) {
+    const SynthesisKernels& kernels = SynthesisKernelsFor(isa);
+    SCOPED_TRACE(brantel::KernelIsaName(isa));
     for (int rows : {1, 2, 3, 4, 5, 8, 9, 36, 73}) {
       for (int lanes : {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64}) {
         SCOPED_TRACE(testing::Message() << "rows " << rows << " lanes " << lanes);
@@ -409,9 +409,9 @@ TEST(SynthesisKernels, ColumnsMatchThePlainReference) {
 
 TEST(SynthesisKernels, ScalingMatchesThePlainReference) {
   checkasm::Rng rng;
-  for (const std::string& isa : checkasm::AvailableIsas()) {
-    const SynthesisKernels kernels = ChooseSynthesisKernels(checkasm::FeaturesFor(isa));
-    SCOPED_TRACE(isa);
+  for (brantel::KernelIsa isa : checkasm::SupportedIsas()) {
+    const SynthesisKernels& kernels = SynthesisKernelsFor(isa);
+    SCOPED_TRACE(brantel::KernelIsaName(isa));
     for (int n : SequenceLengths()) {
       const int m = rng.Int(0, 16384);
       SCOPED_TRACE(testing::Message() << n << " samples, multiplier " << m);
@@ -449,11 +449,10 @@ TEST(SynthesisKernels, WholeTransformAgreesAcrossInstructionSets) {
   for (uint16_t& q : quant) q = static_cast<uint16_t>(rng());
   std::vector<int16_t> scratch(SynthesisScratchBytes(LongestSynthesis(g, true)) / 2);
   std::vector<int16_t> reference;
-  for (const std::string& isa : checkasm::AvailableIsas()) {
-    SCOPED_TRACE(isa);
+  for (brantel::KernelIsa isa : checkasm::SupportedIsas()) {
+    SCOPED_TRACE(brantel::KernelIsaName(isa));
     std::vector<int16_t> plane(source);
-    InverseTransformComponent(g, 1, plane.data(), quant, true, scratch.data(),
-                              ChooseSynthesisKernels(checkasm::FeaturesFor(isa)));
+    InverseTransformComponent(g, 1, plane.data(), quant, true, scratch.data(), SynthesisKernelsFor(isa));
     if (reference.empty()) reference = plane;
     EXPECT_TRUE(plane == reference);
   }

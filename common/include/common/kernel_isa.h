@@ -5,6 +5,9 @@
 // Comparison tests ask XKernelsFor() for every set KernelIsaSupported() allows.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "winapi/cpu.h"
 
 namespace brantel {
@@ -39,5 +42,19 @@ inline KernelIsa ProcessKernelIsa() { return BestKernelIsa(winapi::GetCpuFeature
 // Whether this processor can run a set, whatever the mask says (comparison
 // tests run every set the hardware has).
 inline bool KernelIsaSupported(KernelIsa isa) { return isa <= BestKernelIsa(winapi::DetectCpuFeatures()); }
+
+// The tables of a family whose sets override single entries: Build(isa)
+// fills the plain entries and overrides them set by set up to `isa`; each
+// set's table is built once and kept (static storage, so callers may hold
+// the reference).
+template <class Table, Table (*Build)(KernelIsa)>
+const Table& KernelTableFor(KernelIsa isa) {
+  static const std::array<Table, std::size(kAllKernelIsas)> tables = [] {
+    std::array<Table, std::size(kAllKernelIsas)> built{};
+    for (std::size_t i = 0; i < built.size(); ++i) built[i] = Build(kAllKernelIsas[i]);
+    return built;
+  }();
+  return tables[static_cast<std::size_t>(isa)];
+}
 
 }  // namespace brantel

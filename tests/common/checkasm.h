@@ -5,14 +5,19 @@
 //  - guarded buffers: the payload sits between canary bytes, starts at an
 //    optional offset (unaligned starts), and CheckGuards() reports any stray
 //    write before or after it;
-//  - the instruction sets this processor offers, for parameterised tests.
+//  - the kernel sets this processor runs (whatever BRANTEL_CPU says), for
+//    tests that ask each family's XKernelsFor(isa) for every one.
 //
 // Typical use:
 //   checkasm::Rng rng;                       // prints the seed on failure
-//   checkasm::Buffer src(n, 1), a(m), b(m);  // src starts 1 byte past alignment
-//   rng.Fill(src.span());
-//   RowRef(src.data(), a.data(), w);  RowSse2(src.data(), b.data(), w);
-//   EXPECT_TRUE(checkasm::SameBytes(a, b));  EXPECT_TRUE(b.CheckGuards());
+//   const RowKernels& plain = RowKernelsFor(brantel::KernelIsa::kPlain);
+//   for (brantel::KernelIsa isa : checkasm::SimdIsas()) {
+//     SCOPED_TRACE(brantel::KernelIsaName(isa));
+//     checkasm::Buffer src(n, 1), a(m), b(m);  // src starts 1 byte past alignment
+//     rng.Fill(src.span());
+//     plain.row(src.data(), a.data(), w);  RowKernelsFor(isa).row(src.data(), b.data(), w);
+//     EXPECT_TRUE(checkasm::SameBytes(a, b));  EXPECT_TRUE(b.CheckGuards());
+//   }
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "winapi/cpu.h"
+#include "common/kernel_isa.h"
 
 namespace checkasm {
 
@@ -130,21 +135,24 @@ inline ::testing::AssertionResult SameBytes(const Buffer& expected, const Buffer
   return ::testing::AssertionSuccess();
 }
 
-// The instruction-set names (BRANTEL_CPU mask words) this processor can run,
-// plain first; a kernel table built for each lets one test cover every path.
-inline std::vector<std::string> AvailableIsas() {
-  const winapi::CpuFeatures cpu = winapi::DetectCpuFeatures();
-  std::vector<std::string> isas{"plain"};
-  if (cpu.sse2) isas.push_back("sse2");
-  if (cpu.ssse3) isas.push_back("ssse3");
-  if (cpu.sse41) isas.push_back("sse41");
-  if (cpu.avx2) isas.push_back("avx2");
+// Every kernel set this processor runs, plain first.
+inline std::vector<brantel::KernelIsa> SupportedIsas() {
+  std::vector<brantel::KernelIsa> isas;
+  for (brantel::KernelIsa isa : brantel::kAllKernelIsas)
+    if (brantel::KernelIsaSupported(isa)) isas.push_back(isa);
   return isas;
 }
 
-// The features a mask word leaves on this processor.
-inline winapi::CpuFeatures FeaturesFor(const std::string& isa) {
-  return winapi::MaskCpuFeatures(winapi::DetectCpuFeatures(), isa.c_str());
+// The sets above plain this processor runs: each is compared with plain.
+inline std::vector<brantel::KernelIsa> SimdIsas() {
+  std::vector<brantel::KernelIsa> isas = SupportedIsas();
+  isas.erase(isas.begin());
+  return isas;
+}
+
+// Test names for suites parameterised by set.
+inline std::string IsaName(const ::testing::TestParamInfo<brantel::KernelIsa>& info) {
+  return brantel::KernelIsaName(info.param);
 }
 
 // Widths that break block kernels: tiny, around common block sizes, odd.
