@@ -30,7 +30,7 @@ KeyPicturePlan PlanKeyPicture(int width, int height, int targetWidth, bool lineD
 }
 
 KeyPictureResult DecodeKeyPicture(const KeyPicturePlan& plan, const KeyPictureRequest& request, uint8_t* workArea,
-                                  uint16_t* quant, const SynthesisKernels& synthesis, const OutputKernels& output) {
+                                  uint16_t* quant, const SynthesisKernels& synthesis, const PictureOutput& output) {
   const Geometry& g = plan.geometry;
   BitReader r(request.src, request.length);
   if (!ReadStreamHeader(r)) return KeyPictureResult::kBadHeader;

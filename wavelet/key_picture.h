@@ -58,6 +58,6 @@ struct KeyPictureRequest {
 // the 42 quantisers the synthesis uses: each one the stream carries replaces
 // the one there.
 KeyPictureResult DecodeKeyPicture(const KeyPicturePlan& plan, const KeyPictureRequest& request, uint8_t* workArea,
-                                  uint16_t* quant, const SynthesisKernels& synthesis, const OutputKernels& output);
+                                  uint16_t* quant, const SynthesisKernels& synthesis, const PictureOutput& output);
 
 }  // namespace ondrel
