@@ -4,6 +4,8 @@
 # imaging kernels (libvidora.so). None of them is linked.
 include_guard(GLOBAL)
 if(TARGET panvex)
-  target_include_directories(panvex PRIVATE ${PROJECT_SOURCE_DIR}/strata/include ${PROJECT_SOURCE_DIR}/imaging/include)
-  target_link_libraries(panvex PRIVATE brantel_common)
+  set(bound_headers ${PROJECT_SOURCE_DIR}/strata/include ${PROJECT_SOURCE_DIR}/imaging/include)
+  target_include_directories(panvex PRIVATE ${bound_headers})
+  # The binders' headers, which tests read for the entry point lists.
+  target_include_directories(panvex_private_headers INTERFACE ${bound_headers})
 endif()
