@@ -25,11 +25,18 @@ inline constexpr auto kContrastFilterPlanar = BRANTEL_ENTRY_POINT(VidoraContrast
 inline constexpr auto kBrightnessFilter = BRANTEL_ENTRY_POINT(VidoraBrightnessFilter);
 inline constexpr auto kBrightnessFilterPlanar = BRANTEL_ENTRY_POINT(VidoraBrightnessFilterPlanar);
 inline constexpr auto kDeinterlaceFramePlanar = BRANTEL_ENTRY_POINT(DeinterlaceFramePlanar);
-inline constexpr std::array kEntryPoints = {
-    kConvertYUV420toYUV422.name, kConvertYUV422ToYUV420P.name,          kPrivacyMask.name,
-    kPlanarPrivacyMask.name,     kSharpenFilter.name,                   kSharpenFilterPlanar.name,
-    kBrightnessContrastFilterPlanar.name, kContrastFilter.name,         kContrastFilterPlanar.name,
-    kBrightnessFilter.name,      kBrightnessFilterPlanar.name,          kDeinterlaceFramePlanar.name};
+inline constexpr std::array kEntryPoints = {kConvertYUV420toYUV422.name,
+                                            kConvertYUV422ToYUV420P.name,
+                                            kPrivacyMask.name,
+                                            kPlanarPrivacyMask.name,
+                                            kSharpenFilter.name,
+                                            kSharpenFilterPlanar.name,
+                                            kBrightnessContrastFilterPlanar.name,
+                                            kContrastFilter.name,
+                                            kContrastFilterPlanar.name,
+                                            kBrightnessFilter.name,
+                                            kBrightnessFilterPlanar.name,
+                                            kDeinterlaceFramePlanar.name};
 
 Binder<kEntryPoints>& Library();
 
