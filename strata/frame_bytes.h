@@ -30,7 +30,6 @@ class MarkerSwap {
   MarkerSwap(const MarkerSwap&) = delete;
   MarkerSwap& operator=(const MarkerSwap&) = delete;
   void KeepMarker() { restore_ = false; }
-  void RestoreOnExit() { restore_ = true; }
   const std::uint8_t* kept() const { return kept_; }
 
  private:

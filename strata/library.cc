@@ -23,7 +23,6 @@ struct LibraryState {
   // Read once while the library loads, before any of its functions can run.
   brantel::trace::TraceChannel trace{"Strata"};
   winapi::CriticalSection loadLock;
-  winapi::CriticalSection setupLock;
   // The SSE2 answer of the processor (after BRANTEL_CPU), kept for the
   // noise filters; a failing test counts as absent.
   bool sse2 = TestSse2();
@@ -36,7 +35,6 @@ LibraryState g_state;
 
 const brantel::trace::TraceChannel& Trace() { return g_state.trace; }
 winapi::CriticalSection& LoadLock() { return g_state.loadLock; }
-winapi::CriticalSection& SetupLock() { return g_state.setupLock; }
 bool HasSse2() { return g_state.sse2; }
 EnginePool& Pool() { return g_state.pool; }
 

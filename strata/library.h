@@ -1,7 +1,7 @@
 // Process-wide state of the Strata library, set up when the library is
 // loaded: the trace channel (mask from "...\TRELLISX\Strata"), the load lock
-// of the engine pool, a second lock for one-time set-up work, and whether the
-// processor has SSE2 (which the noise filters need).
+// of the engine pool, and whether the processor has SSE2 (which the noise
+// filters need).
 #pragma once
 
 #include <winapi/critical_section.h>
@@ -12,7 +12,6 @@ namespace Zephane::detail {
 
 const brantel::trace::TraceChannel& Trace();
 winapi::CriticalSection& LoadLock();
-winapi::CriticalSection& SetupLock();
 bool HasSse2();
 
 }  // namespace Zephane::detail

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "band_walk.h"
+#include "coder_buffer.h"
 #include "engine_pool.h"
 #include "frame_bytes.h"
 #include "library.h"
 #include "strata_kernels.h"
-#include "zephane/ehf_alloc_mem.h"
 #include "zephane/strata_frame.h"
 
 namespace Zephane {
@@ -33,30 +33,12 @@ CStrataDecoder::CStrataDecoder(int ImageWidth, int ImageHeight, bool Ntsc)
   ZEPHANE_STAT(kUnit, "ImageHeight", ImageHeight);
   ZEPHANE_STAT(kUnit, "Ntsc", Ntsc);
   const std::size_t bytes = CoefficientBufferBytes(ImageWidth);
-  ref_ = CoefficientBuffer(bytes);
-  if (!ref_.valid()) {
-    ZEPHANE_ERROR(kUnit, "RefBuffer alloc failed");
-    throw EHFAllocMem();
-  }
-  current_ = CoefficientBuffer(bytes);
-  if (!current_.valid()) {
-    ZEPHANE_ERROR(kUnit, "CurrentBuffer alloc failed");
-    throw EHFAllocMem();
-  }
+  ref_ = CoderBuffer(bytes, kUnit, "RefBuffer alloc failed");
+  current_ = CoderBuffer(bytes, kUnit, "CurrentBuffer alloc failed");
 }
 
-CStrataDecoder::~CStrataDecoder() {
-  try {
-    ref_.Release();
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "RefBuffer free failed");
-  }
-  try {
-    current_.Release();
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "CurrentBuffer free failed");
-  }
-}
+// The buffers release themselves.
+CStrataDecoder::~CStrataDecoder() = default;
 
 void CStrataDecoder::Reset() {
   ref_.Zero();
@@ -77,54 +59,65 @@ int CStrataDecoder::DecodeVat(void* DeltaFrame, int DeltaFrameSize, void* Wavele
   return DecodeFrame(DeltaFrame, DeltaFrameSize, WaveletImage, WaveletImageSize, TargetWidth);
 }
 
-int CStrataDecoder::DecodeFrame(void* frame, int frameSize, void* waveletImage, int& waveletImageSize,
-                                int targetWidth) {
+int CStrataDecoder::StartFrame(void* frame, int frameSize, void* waveletImage, std::optional<int> targetWidth,
+                               FrameStart& start) {
   ZEPHANE_STAT(kUnit, "DeltaFrame", frame);
   ZEPHANE_STAT(kUnit, "DeltaFrameSize", frameSize);
   ZEPHANE_STAT(kUnit, "WaveletImage", waveletImage);
-  ZEPHANE_STAT(kUnit, "TargetWidth", targetWidth);
+  if (targetWidth) ZEPHANE_STAT(kUnit, "TargetWidth", *targetWidth);
   if (!frame || frameSize < static_cast<int>(kStrataHeaderBytes)) {
     ZEPHANE_ERROR(kUnit, "DeltaFrame shorter than its header");
     return kDamaged;
   }
-  auto* bytes = static_cast<std::uint8_t*>(frame);
-  const int threshold = static_cast<int>(ReadU16(bytes));
-  const unsigned flags = ReadU16(bytes + 2);
+  start.bytes = static_cast<std::uint8_t*>(frame);
+  const int threshold = static_cast<int>(ReadU16(start.bytes));
+  start.flags = ReadU16(start.bytes + 2);
   // Checked before anything changes, so a frame for another size leaves the
   // decoder as it was.
-  if (!WidthCodeFits(flags, imageWidth_)) {
-    ZEPHANE_ERROR_CODE(kUnit, static_cast<int>(flags));
+  if (!WidthCodeFits(start.flags, imageWidth_)) {
+    ZEPHANE_ERROR_CODE(kUnit, static_cast<int>(start.flags));
     return kWidthMismatch;
   }
   scaleLevelThreshold_ = threshold;
-  const bool key = (flags & kFlagKeyFrame) != 0;
-  frameCounter_ = key ? 0 : frameCounter_ + 1;
-  const bool lumaOnly = (flags & kFlagLumaOnly) != 0;
-  ZEPHANE_STAT(kUnit, "ScaleLevelThreshold", scaleLevelThreshold_);
-
-  MarkerSwap marker(bytes);
-  marker.KeepMarker();  // the frame keeps the engine marker after decoding
-
+  start.key = (start.flags & kFlagKeyFrame) != 0;
+  start.lumaOnly = (start.flags & kFlagLumaOnly) != 0;
   // Quantisers: a key stream always carries all 42; a delta frame carries
   // them when flag bit 0 says so, and then only for the bands it codes.
-  const bool carriesQuant = (flags & kFlagQuantisers) != 0;
-  unsigned short readQuant[44] = {};
-  unsigned short* quantOut = key || carriesQuant ? readQuant : nullptr;
-  unsigned char bandTable[kBandTableBytes] = {};
+  start.carriesQuant = (start.flags & kFlagQuantisers) != 0;
+  ZEPHANE_STAT(kUnit, "ScaleLevelThreshold", scaleLevelThreshold_);
+  return 0;
+}
+
+int CStrataDecoder::DecompressFrame(void* frame, int frameSize, const FrameStart& start, unsigned short* quantOut,
+                                    unsigned char* bandTable) {
   unsigned short ioWidth = static_cast<unsigned short>(imageWidth_);
   unsigned short ioHeight = static_cast<unsigned short>(imageHeight_);
   int rc;
   try {
     rc = PoolPartialDecompress(frame, static_cast<unsigned long>(frameSize), ntsc_ ? 243 : 288, &ioWidth, &ioHeight,
-                               lumaOnly, quantOut, bandTable, current_.data(), &workSize_, !key);
+                               start.lumaOnly, quantOut, bandTable, current_.data(), &workSize_, !start.key);
   } catch (...) {
     ZEPHANE_ERROR(kUnit, "WaveletPartialDecompress failed!");
     return kDamaged;
   }
-  if (rc != 0) {
-    ZEPHANE_ERROR_CODE(kUnit, rc);
+  if (rc != 0) ZEPHANE_ERROR_CODE(kUnit, rc);
+  return rc;
+}
+
+int CStrataDecoder::DecodeFrame(void* frame, int frameSize, void* waveletImage, int& waveletImageSize,
+                                int targetWidth) {
+  FrameStart start;
+  if (const int rc = StartFrame(frame, frameSize, waveletImage, targetWidth, start)) return rc;
+  const bool key = start.key, lumaOnly = start.lumaOnly, carriesQuant = start.carriesQuant;
+  frameCounter_ = key ? 0 : frameCounter_ + 1;
+
+  MarkerSwap marker(start.bytes);
+  marker.KeepMarker();  // the frame keeps the engine marker after decoding
+
+  unsigned short readQuant[44] = {};
+  unsigned char bandTable[kBandTableBytes] = {};
+  if (const int rc = DecompressFrame(frame, frameSize, start, key || carriesQuant ? readQuant : nullptr, bandTable))
     return rc;
-  }
 
   BandList bands;
   if (!CollectBands(bandTable, lumaOnly, 0, BandWalk::kLowToFine, {imageWidth_, imageHeight_, current_.bytes()},
@@ -158,7 +151,7 @@ int CStrataDecoder::DecodeFrame(void* frame, int frameSize, void* waveletImage, 
 
   if (!waveletImage) return 0;
   std::uint8_t header[kStrataHeaderBytes];
-  std::memcpy(header, bytes, sizeof header);
+  std::memcpy(header, start.bytes, sizeof header);
   unsigned short quant[44];
   std::copy(std::begin(quant_), std::end(quant_), quant);
   if (targetWidth == 176) std::fill(quant, quant + 12, 0);
@@ -192,46 +185,18 @@ int CStrataDecoder::WriteImage(const std::uint8_t* frameHeader, void* waveletIma
 
 int CStrataDecoder::ReverseDecode(void* DeltaFrame, int DeltaFrameSize, void* WaveletImage, int& WaveletImageSize) {
   ZEPHANE_ENTRY(kUnit, "CStrataDecoder::ReverseDecode");
-  ZEPHANE_STAT(kUnit, "DeltaFrame", DeltaFrame);
-  ZEPHANE_STAT(kUnit, "DeltaFrameSize", DeltaFrameSize);
-  ZEPHANE_STAT(kUnit, "WaveletImage", WaveletImage);
-  if (!DeltaFrame || DeltaFrameSize < static_cast<int>(kStrataHeaderBytes)) {
-    ZEPHANE_ERROR(kUnit, "DeltaFrame shorter than its header");
-    return kDamaged;
-  }
-  auto* bytes = static_cast<std::uint8_t*>(DeltaFrame);
-  const int threshold = static_cast<int>(ReadU16(bytes));
-  const unsigned flags = ReadU16(bytes + 2);
-  if (!WidthCodeFits(flags, imageWidth_)) {
-    ZEPHANE_ERROR_CODE(kUnit, static_cast<int>(flags));
-    return kWidthMismatch;
-  }
-  scaleLevelThreshold_ = threshold;
-  const bool key = (flags & kFlagKeyFrame) != 0;
-  const bool lumaOnly = (flags & kFlagLumaOnly) != 0;
-  ZEPHANE_STAT(kUnit, "ScaleLevelThreshold", scaleLevelThreshold_);
+  FrameStart start;
+  if (const int rc = StartFrame(DeltaFrame, DeltaFrameSize, WaveletImage, std::nullopt, start)) return rc;
+  const bool key = start.key, lumaOnly = start.lumaOnly, carriesQuant = start.carriesQuant;
 
-  MarkerSwap marker(bytes);
+  MarkerSwap marker(start.bytes);
   if (WaveletImage == DeltaFrame) marker.KeepMarker();  // overwritten by the image
 
-  const bool carriesQuant = (flags & kFlagQuantisers) != 0;
   unsigned short readQuant[44] = {};
   unsigned char bandTable[kBandTableBytes] = {};
-  unsigned short ioWidth = static_cast<unsigned short>(imageWidth_);
-  unsigned short ioHeight = static_cast<unsigned short>(imageHeight_);
-  int rc;
-  try {
-    rc = PoolPartialDecompress(DeltaFrame, static_cast<unsigned long>(DeltaFrameSize), ntsc_ ? 243 : 288, &ioWidth,
-                               &ioHeight, lumaOnly, key || carriesQuant ? readQuant : nullptr, bandTable,
-                               current_.data(), &workSize_, !key);
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "WaveletPartialDecompress failed!");
-    return kDamaged;
-  }
-  if (rc != 0) {
-    ZEPHANE_ERROR_CODE(kUnit, rc);
+  if (const int rc =
+          DecompressFrame(DeltaFrame, DeltaFrameSize, start, key || carriesQuant ? readQuant : nullptr, bandTable))
     return rc;
-  }
 
   const StrataKernels& k = Kernels();
   std::int16_t* r = ref_.coefficients();
@@ -262,7 +227,7 @@ int CStrataDecoder::ReverseDecode(void* DeltaFrame, int DeltaFrameSize, void* Wa
 
   if (!WaveletImage) return 0;
   std::uint8_t header[kStrataHeaderBytes];
-  std::memcpy(header, bytes, sizeof header);
+  std::memcpy(header, start.bytes, sizeof header);
   return WriteImage(header, WaveletImage, WaveletImageSize, quant_);
 }
 

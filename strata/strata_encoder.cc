@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "band_walk.h"
+#include "coder_buffer.h"
 #include "engine_pool.h"
 #include "frame_bytes.h"
 #include "library.h"
 #include "strata_kernels.h"
-#include "zephane/ehf_alloc_mem.h"
 #include "zephane/strata_frame.h"
 
 namespace Zephane {
@@ -30,39 +30,16 @@ CStrataEncoder::CStrataEncoder(int ImageWidth, int ImageHeight, bool Ntsc, bool 
   ZEPHANE_STAT(kUnit, "ImageHeight", ImageHeight);
   ZEPHANE_STAT(kUnit, "Ntsc", Ntsc);
   const std::size_t bytes = CoefficientBufferBytes(ImageWidth);
-  ref_ = CoefficientBuffer(bytes);
-  if (!ref_.valid()) {
-    ZEPHANE_ERROR(kUnit, "CStrataEncoder constructor: alloc RefBuffer");
-    throw EHFAllocMem();
-  }
-  current_ = CoefficientBuffer(bytes);
-  if (!current_.valid()) {
-    ZEPHANE_ERROR(kUnit, "CStrataEncoder constructor: alloc CurrentBuffer");
-    throw EHFAllocMem();
-  }
+  ref_ = CoderBuffer(bytes, kUnit, "CStrataEncoder constructor: alloc RefBuffer");
+  current_ = CoderBuffer(bytes, kUnit, "CStrataEncoder constructor: alloc CurrentBuffer");
   if (NoiseFilter) {
     noise_ = CoefficientBuffer(kHistorySlots * bytes);
     if (!noise_.valid()) ZEPHANE_ERROR(kUnit, "CStrataEncoder constructor: alloc NoiseBuffer");
   }
 }
 
-CStrataEncoder::~CStrataEncoder() {
-  try {
-    ref_.Release();
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "CStrataEncoder destructor: free RefBuffer");
-  }
-  try {
-    current_.Release();
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "CStrataEncoder destructor: free CurrentBuffer");
-  }
-  try {
-    noise_.Release();
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "CStrataEncoder destructor: free NoiseBuffer");
-  }
-}
+// The buffers release themselves.
+CStrataEncoder::~CStrataEncoder() = default;
 
 void CStrataEncoder::SetQuality(int quality) { quality_ = std::clamp(quality, 1, 6); }
 

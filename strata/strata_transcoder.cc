@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "band_walk.h"
+#include "coder_buffer.h"
 #include "engine_pool.h"
 #include "frame_bytes.h"
 #include "library.h"
 #include "strata_kernels.h"
-#include "zephane/ehf_alloc_mem.h"
 #include "zephane/strata_frame.h"
 
 namespace Zephane {
@@ -34,53 +34,19 @@ CStrataTranscoder::CStrataTranscoder(int ImageWidth, int ImageHeight, bool Ntsc,
   ZEPHANE_STAT(kUnit, "Ntsc", Ntsc);
   ZEPHANE_STAT(kUnit, "RemoveKeyFrames", RemoveKeyFrames);
   const std::size_t bytes = CoefficientBufferBytes(ImageWidth);
-  acc_ = CoefficientBuffer(bytes);
-  if (!acc_.valid()) {
-    ZEPHANE_ERROR(kUnit, "RefBuffer alloc failed");
-    throw EHFAllocMem();
-  }
-  current_ = CoefficientBuffer(bytes);
-  if (!current_.valid()) {
-    ZEPHANE_ERROR(kUnit, "CurrentBuffer alloc failed");
-    throw EHFAllocMem();
-  }
-  if (RemoveKeyFrames) {
-    running_ = CoefficientBuffer(bytes);
-    if (!running_.valid()) {
-      ZEPHANE_ERROR(kUnit, "DiffBuffer alloc failed");
-      throw EHFAllocMem();
-    }
-  }
+  acc_ = CoderBuffer(bytes, kUnit, "RefBuffer alloc failed");
+  current_ = CoderBuffer(bytes, kUnit, "CurrentBuffer alloc failed");
+  if (RemoveKeyFrames) running_ = CoderBuffer(bytes, kUnit, "DiffBuffer alloc failed");
 }
 
-CStrataTranscoder::~CStrataTranscoder() {
-  try {
-    acc_.Release();
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "RefBuffer free failed");
-  }
-  try {
-    current_.Release();
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "CurrentBuffer free failed");
-  }
-  try {
-    running_.Release();
-  } catch (...) {
-    ZEPHANE_ERROR(kUnit, "DiffBuffer free failed");
-  }
-}
+// The buffers release themselves.
+CStrataTranscoder::~CStrataTranscoder() = default;
 
 void CStrataTranscoder::SetKeyFrameRemoval(bool RemoveKeyFrames) {
   ZEPHANE_STAT(kUnit, "_RemoveKeyFrames", RemoveKeyFrames);
   if (RemoveKeyFrames == removeKeyFrames_) return;
   if (RemoveKeyFrames) {
-    CoefficientBuffer running(acc_.bytes());
-    if (!running.valid()) {
-      ZEPHANE_ERROR(kUnit, "DiffBuffer alloc failed");
-      throw EHFAllocMem();
-    }
-    running_ = std::move(running);
+    running_ = CoderBuffer(acc_.bytes(), kUnit, "DiffBuffer alloc failed");
   } else {
     running_.Release();
   }

@@ -2,12 +2,11 @@
 
 #include <cstring>
 
+#include "wave_chunks.h"
+
 namespace brantel {
 
 namespace {
-
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 constexpr int kAdtsRates[16] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050,
                                 16000, 12000, 11025, 8000,  7350,  0,     0,     0};
@@ -46,31 +45,23 @@ AudioPackets SplitFixedPackets(std::size_t size, std::size_t packetBytes) {
 
 bool SplitAdpcmWav(const std::uint8_t* data, std::size_t size, AudioPackets& out) {
   out = AudioPackets{};
-  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
   bool haveFormat = false;
-  for (std::size_t at = 12; size - at >= 8;) {
-    const std::uint32_t length = Le32(data + at + 4);
-    const std::size_t body = at + 8;
-    const std::size_t available = size - body;
-    if (std::memcmp(data + at, "fmt ", 4) == 0) {
-      if (length < 16 || available < 16) return false;
-      if (Le16(data + body) != 0x11) return false;  // IMA ADPCM
-      out.channels = Le16(data + body + 2);
-      out.sampleRate = static_cast<int>(Le32(data + body + 4));
-      out.blockAlign = Le16(data + body + 12);
+  wave::Chunks chunks(data, size);
+  for (wave::Chunk chunk; chunks.Next(chunk);) {
+    if (chunk.Is("fmt ")) {
+      wave::Format format;
+      if (!wave::ReadFormat(chunk, format) || format.tag != 0x11) return false;  // IMA ADPCM
+      out.channels = format.channels;
+      out.sampleRate = static_cast<int>(format.sampleRate);
+      out.blockAlign = format.blockAlign;
       haveFormat = out.blockAlign > 0 && out.channels > 0;
-    } else if (std::memcmp(data + at, "data", 4) == 0) {
+    } else if (chunk.Is("data")) {
       if (!haveFormat) return false;
-      const std::size_t bytes = length < available ? length : available;
-      for (std::size_t b = 0; b < bytes; b += static_cast<std::size_t>(out.blockAlign)) {
-        const std::size_t n = bytes - b < static_cast<std::size_t>(out.blockAlign) ? bytes - b : out.blockAlign;
-        out.packets.push_back({body + b, n});
-      }
+      const std::size_t block = static_cast<std::size_t>(out.blockAlign);
+      for (std::size_t b = 0; b < chunk.present; b += block)
+        out.packets.push_back({chunk.offset + b, chunk.present - b < block ? chunk.present - b : block});
       return true;
     }
-    if (length > available) return false;
-    at = body + length + (length & 1);
-    if (at > size) return false;
   }
   return false;
 }

@@ -15,6 +15,10 @@ namespace brantel::pv_internals::vidora {
 // 2 * width bytes.
 bool ConvertYUV420toYUV422(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
                            unsigned width, unsigned height, unsigned srcStride);
+// Packed U Y V Y rows (srcStride bytes) to planar 4:2:0 (Y rows of yStride
+// bytes, chroma rows of yStride / 2); the chroma of odd rows is dropped.
+bool ConvertYUV422ToYUV420P(const std::uint8_t* src, unsigned srcStride, unsigned width, unsigned height,
+                            std::uint8_t* y, std::uint8_t* u, std::uint8_t* v, unsigned yStride);
 
 bool PrivacyMask(unsigned char* image, int width, int height, RECT* rect, bool fine, bool blackout);
 bool PlanarPrivacyMask(unsigned char* y, unsigned char* u, unsigned char* v, int width, int height, RECT* rect,

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/byte_reader.h"
+
 namespace brantel {
 
 namespace {
@@ -19,8 +21,9 @@ class Bytes {
   bool StartsWith(const char* magic, std::size_t length, std::size_t offset = 0) const {
     return Has(offset + length) && std::memcmp(m_data + offset, magic, length) == 0;
   }
-  std::uint32_t Le16(std::size_t i) const { return At(i) | At(i + 1) << 8; }
-  std::uint32_t Le32(std::size_t i) const { return Le16(i) | Le16(i + 2) << 16; }
+  // Little-endian fields; 0 when they do not lie inside the bytes.
+  std::uint32_t Le16(std::size_t i) const { return Has(i + 2) ? LoadLe16(m_data + i) : 0; }
+  std::uint32_t Le32(std::size_t i) const { return Has(i + 4) ? LoadLe32(m_data + i) : 0; }
   std::uint32_t Be32(std::size_t i) const { return At(i) << 24 | At(i + 1) << 16 | At(i + 2) << 8 | At(i + 3); }
 
  private:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "helpers/vidora_functions.h"
 #include "wavelet_libraries.h"
 #include "wavelet_output_size.h"
 
@@ -134,7 +135,7 @@ int CNotPlanarDecoder::DecodePlanar(void* data, long size, void*, long, unsigned
   unsigned char* y = conversion_ + layout.packed;
   unsigned char* u = y + layout.ySize;
   unsigned char* v = u + layout.cSize;
-  if (!wavelet::ConvertPackedToPlanar(conversion_, 2 * w, w, h, y, u, v, w)) return -1;
+  if (!pv_internals::vidora::ConvertYUV422ToYUV420P(conversion_, 2 * w, w, h, y, u, v, w)) return -1;
   if (h % 2 != 0) TakeLastChromaRow(conversion_ + (h - 1) * std::size_t{2} * w, w, u + (h / 2) * std::size_t{w / 2},
                                     v + (h / 2) * std::size_t{w / 2});
 

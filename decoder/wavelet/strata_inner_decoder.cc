@@ -19,13 +19,9 @@ bool StrataInnerDecoder<Inner>::Renew(bool lineStandard) {
   wavelet::DestroyStrataDecoder(decoder_);
   decoder_ = nullptr;
   lineStandard_ = lineStandard;
-  try {
-    decoder_ = make_(360, lineStandard ? 243 : 288, lineStandard);
-  } catch (...) {
-    // The library is missing or the decoder could not be made: there stays
-    // no inner decoder, and every decode fails.
-    return false;
-  }
+  // Without the library, or when the decoder cannot be made, there stays no
+  // inner decoder and every decode fails.
+  decoder_ = make_(360, lineStandard ? 243 : 288, lineStandard);
   return decoder_ != nullptr;
 }
 

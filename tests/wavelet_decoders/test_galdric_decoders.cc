@@ -12,7 +12,7 @@
 #include "panvex/galdric_old_decoder.h"
 #include "panvex/panvex.h"
 #include "wavelet_decoders_support.h"
-#include "wavelet_image_target.h"
+#include "wavelet/wavelet_image_target.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "panvex/panvex.h"
 #include "panvex/wavelet_decoder.h"
 #include "wavelet_decoders_support.h"
-#include "wavelet_output_size.h"
+#include "wavelet/wavelet_output_size.h"
 
 namespace {
 

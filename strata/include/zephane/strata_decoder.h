@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "zephane/coefficient_buffer.h"
@@ -55,7 +56,25 @@ class CStrataDecoder {
   const unsigned short* quantisers() const { return quant_; }
 
  private:
+  // The header fields of a frame whose length and width code were checked.
+  struct FrameStart {
+    std::uint8_t* bytes;
+    unsigned flags;
+    bool key;
+    bool lumaOnly;
+    bool carriesQuant;
+  };
+
   int DecodeFrame(void* frame, int frameSize, void* waveletImage, int& waveletImageSize, int targetWidth);
+  // What both directions do first: traces the call (the target width when
+  // given), checks the frame's length and width code and takes its scale
+  // level threshold. 0, or the result to return.
+  int StartFrame(void* frame, int frameSize, void* waveletImage, std::optional<int> targetWidth, FrameStart& start);
+  // The engine's partial decompress of the frame into the current buffer,
+  // with the band table and (when quantOut is given) the quantisers. 0, or
+  // the result to return.
+  int DecompressFrame(void* frame, int frameSize, const FrameStart& start, unsigned short* quantOut,
+                      unsigned char* bandTable);
   int WriteImage(const std::uint8_t* frameHeader, void* waveletImage, int& waveletImageSize,
                  const unsigned short* quant);
 

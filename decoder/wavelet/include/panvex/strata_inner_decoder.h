@@ -11,7 +11,7 @@ namespace brantel {
 template <class Inner>
 class StrataInnerDecoder {
  public:
-  // Makes a new inner decoder for 360 x 243 or 360 x 288; throws when the
+  // Makes a new inner decoder for 360 x 243 or 360 x 288; null when the
   // library is missing or the decoder cannot be made.
   using Factory = Inner* (*)(int width, int height, bool lineStandard);
 

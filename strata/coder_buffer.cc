@@ -1,0 +1,17 @@
+#include "coder_buffer.h"
+
+#include "library.h"
+#include "zephane/ehf_alloc_mem.h"
+
+namespace Zephane::detail {
+
+CoefficientBuffer CoderBuffer(std::size_t bytes, const char* unit, const char* failure, std::source_location call) {
+  CoefficientBuffer buffer(bytes);
+  if (!buffer.valid()) {
+    Trace().Error(unit, static_cast<int>(call.line()), failure);
+    throw EHFAllocMem();
+  }
+  return buffer;
+}
+
+}  // namespace Zephane::detail
