@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "geometry.h"
+#include "ondrel_core/geometry.h"
 
 namespace quillet {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "geometry.h"
+#include "ondrel_core/geometry.h"
 #include "quillet/wavelet_utils.h"
 #include "wavelet_engine.h"
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "key_picture.h"
-#include "output.h"
-#include "synthesis_kernels.h"
+#include "ondrel_core/key_picture.h"
+#include "ondrel_core/output.h"
+#include "ondrel_core/synthesis_kernels.h"
 
 namespace quillet {
 

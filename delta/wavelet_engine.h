@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "geometry.h"
+#include "ondrel_core/geometry.h"
 
 namespace quillet {
 

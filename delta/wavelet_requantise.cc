@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
-#include "bstream.h"
-#include "key_stream.h"
-#include "key_stream_header.h"
+#include "ondrel_core/bstream.h"
+#include "ondrel_core/key_stream.h"
+#include "ondrel_core/key_stream_header.h"
 #include "quillet/wavelet_utils.h"
 #include "rate_model.h"
 #include "wavelet_engine.h"

@@ -3,7 +3,7 @@
 // visibility and linked with -Bsymbolic into each copy).
 #include <ondrel/ondrel.h>
 
-#include "engine.h"
+#include "ondrel_core/engine.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 
 #include "interleaved_timing.h"
 
-#include "engine.h"
+#include "ondrel_core/engine.h"
 #include "picture_io.h"
 #include "wavelet_field.h"
 

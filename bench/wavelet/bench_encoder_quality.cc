@@ -23,7 +23,7 @@
 
 #include "jpeg422.h"
 
-#include "engine.h"
+#include "ondrel_core/engine.h"
 #include "picture_io.h"
 #include "wavelet_field.h"
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "band_items.h"
+#include "ondrel_core/band_items.h"
 #include "delta_stream.h"
-#include "engine.h"
-#include "geometry.h"
-#include "key_stream.h"
-#include "key_stream_header.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
+#include "ondrel_core/key_stream.h"
+#include "ondrel_core/key_stream_header.h"
 #include "picture_io.h"
 #include "wavelet_field.h"
 

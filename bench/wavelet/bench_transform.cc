@@ -8,12 +8,12 @@
 #include <random>
 #include <vector>
 
-#include "engine.h"
-#include "geometry.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
 #include "interleaved_timing.h"
-#include "key_stream.h"
-#include "key_stream_header.h"
-#include "output.h"
+#include "ondrel_core/key_stream.h"
+#include "ondrel_core/key_stream_header.h"
+#include "ondrel_core/output.h"
 #include "synthesis.h"
 #include "synthesis_picture.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "band_items.h"
+#include "ondrel_core/band_items.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine.h"
+#include "ondrel_core/engine.h"
 #include "fuzz_options.h"
 
 namespace {

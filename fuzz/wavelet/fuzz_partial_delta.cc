@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bstream.h"
-#include "engine.h"
+#include "ondrel_core/bstream.h"
+#include "ondrel_core/engine.h"
 #include "fuzz_options.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine.h"
+#include "ondrel_core/engine.h"
 #include "fuzz_options.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "band_items.h"
-#include "engine.h"
-#include "geometry.h"
+#include "ondrel_core/band_items.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine.h"
-#include "key_stream.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/key_stream.h"
 #include "moving_pictures.h"
 #include "quillet/wavelet_utils.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "engine.h"
-#include "geometry.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
 
 namespace strata_test {
 

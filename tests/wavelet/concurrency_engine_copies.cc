@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine.h"
-#include "geometry.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
 
 namespace ondrel {
 namespace {

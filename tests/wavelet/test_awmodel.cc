@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "awmodel.h"
-#include "code_tables.h"
+#include "ondrel_core/awmodel.h"
+#include "ondrel_core/code_tables.h"
 #include "item_lookup.h"
 
 namespace ondrel {

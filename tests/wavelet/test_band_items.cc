@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "band_items.h"
+#include "ondrel_core/band_items.h"
 
 namespace ondrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "bstream.h"
+#include "ondrel_core/bstream.h"
 
 namespace ondrel {
 namespace {

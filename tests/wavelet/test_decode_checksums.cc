@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine.h"
-#include "geometry.h"
-#include "key_stream.h"
-#include "key_stream_header.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
+#include "ondrel_core/key_stream.h"
+#include "ondrel_core/key_stream_header.h"
 
 namespace ondrel {
 namespace {

@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "band_items.h"
-#include "code_tables.h"
+#include "ondrel_core/band_items.h"
+#include "ondrel_core/code_tables.h"
 #include "encoder_allocation.h"
 #include "encoder_quantiser.h"
 #include "encoder_rate.h"
 #include "encoder_rdo.h"
 #include "encoder_stream.h"
-#include "engine.h"
+#include "ondrel_core/engine.h"
 #include "forward_transform.h"
-#include "geometry.h"
-#include "key_stream.h"
-#include "key_stream_header.h"
+#include "ondrel_core/geometry.h"
+#include "ondrel_core/key_stream.h"
+#include "ondrel_core/key_stream_header.h"
 #include "picture_io.h"
 #include "synthesis.h"
-#include "synthesis_kernels.h"
+#include "ondrel_core/synthesis_kernels.h"
 
 namespace ondrel {
 namespace {

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "band_items.h"
-#include "engine.h"
-#include "geometry.h"
+#include "ondrel_core/band_items.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
 
 namespace ondrel {
 namespace {

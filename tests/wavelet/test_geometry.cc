@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "geometry.h"
+#include "ondrel_core/geometry.h"
 
 namespace ondrel {
 namespace {

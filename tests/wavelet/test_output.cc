@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "checkasm.h"
-#include "output.h"
+#include "ondrel_core/output.h"
 
 namespace ondrel {
 namespace {

@@ -9,13 +9,13 @@
 #include <random>
 #include <vector>
 
-#include "band_items.h"
-#include "code_tables.h"
+#include "ondrel_core/band_items.h"
+#include "ondrel_core/code_tables.h"
 #include "delta_stream.h"
-#include "engine.h"
-#include "geometry.h"
-#include "key_stream.h"
-#include "key_stream_header.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
+#include "ondrel_core/key_stream.h"
+#include "ondrel_core/key_stream_header.h"
 
 namespace ondrel {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "checkasm.h"
-#include "geometry.h"
+#include "ondrel_core/geometry.h"
 #include "synthesis.h"
 
 namespace ondrel {

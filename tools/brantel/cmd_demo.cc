@@ -17,7 +17,7 @@
 
 #include "cmd_wavelet_encode.h"
 #include "command.h"
-#include "engine.h"
+#include "ondrel_core/engine.h"
 #include "picture_io.h"
 
 namespace brantel::tool {

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "arguments.h"
-#include "band_items.h"
+#include "ondrel_core/band_items.h"
 #include "cmd_delta.h"
 #include "cmd_wavelet_encode.h"
 #include "picture_io.h"
 #include "command.h"
-#include "engine.h"
-#include "geometry.h"
-#include "key_stream.h"
-#include "key_stream_header.h"
+#include "ondrel_core/engine.h"
+#include "ondrel_core/geometry.h"
+#include "ondrel_core/key_stream.h"
+#include "ondrel_core/key_stream_header.h"
 #include "whole_file.h"
 
 namespace brantel::tool {

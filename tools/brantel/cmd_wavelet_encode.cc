@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command.h"
-#include "engine.h"
+#include "ondrel_core/engine.h"
 
 namespace brantel::tool {
 

@@ -22,7 +22,9 @@ inline constexpr std::size_t kHeaderBytes = 20;
 inline constexpr std::uint32_t kMarkerWord = 0xFFFFFFFFu;
 
 // The bands of a key stream's segments, first to last.
-inline constexpr std::array<std::uint8_t, kBandCount> kKeyOrder = {
+// Internal linkage (no `inline`): each library keeps its own copy rather
+// than exporting one for every other library to bind to.
+constexpr std::array<std::uint8_t, kBandCount> kKeyOrder = {
     6, 9, 20, 22, 19, 23, 17, 25, 16, 26, 14, 28, 13, 29, 11, 31, 10, 32, 8, 34, 7,
     35, 5, 37, 4, 38, 2, 40, 1, 41, 0, 39, 12, 36, 15, 33, 18, 30, 21, 27, 24, 3};
 
