@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "checkasm.h"
-#include "simd_isas.h"
 #include "resize/lanczos_rows.h"
 #include "resize/lanczos_table.h"
 #include "resize/motion_rows.h"
@@ -29,10 +28,10 @@ std::vector<std::uint16_t> ZoneEntries(checkasm::Rng& rng, int n) {
 
 TEST(TextCheckasm, ZoneRows) {
   checkasm::Rng rng;
-  const ZoneRowKernels& plain = ZoneRowsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  const ZoneRowKernels& plain = ZoneRowKernelsFor(KernelIsa::kPlain);
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
-    const ZoneRowKernels& k = ZoneRowsFor(isa);
+    const ZoneRowKernels& k = ZoneRowKernelsFor(isa);
     for (int n : checkasm::EdgeWidths()) {
       const auto zone = ZoneEntries(rng, n);
       const int offset = rng.Int(0, 3);
@@ -57,10 +56,10 @@ TEST(TextCheckasm, ZoneRows) {
 TEST(TextCheckasm, LanczosVerticalRow) {
   checkasm::Rng rng;
   const std::int32_t* table = LanczosTable();
-  const LanczosRowKernels& plain = LanczosRowsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  const LanczosRowKernels& plain = LanczosRowKernelsFor(KernelIsa::kPlain);
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
-    const LanczosRowKernels& k = LanczosRowsFor(isa);
+    const LanczosRowKernels& k = LanczosRowKernelsFor(isa);
     for (int bytes : checkasm::EdgeWidths()) {
       for (int trial = 0; trial < 4; ++trial) {
         std::vector<checkasm::Buffer> src;
@@ -90,10 +89,10 @@ TEST(TextCheckasm, LanczosVerticalRow) {
 
 TEST(TextCheckasm, LanczosHorizontalRow) {
   checkasm::Rng rng;
-  const LanczosRowKernels& plain = LanczosRowsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  const LanczosRowKernels& plain = LanczosRowKernelsFor(KernelIsa::kPlain);
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
-    const LanczosRowKernels& k = LanczosRowsFor(isa);
+    const LanczosRowKernels& k = LanczosRowKernelsFor(isa);
     for (int trial = 0; trial < 40; ++trial) {
       // Enlargements, reductions and odd widths, down to 2 pixels.
       const int srcWidth = trial < 4 ? 2 + trial : rng.Int(2, 800);
@@ -116,10 +115,10 @@ TEST(TextCheckasm, LanczosHorizontalRow) {
 
 TEST(TextCheckasm, MotionRows) {
   checkasm::Rng rng;
-  const MotionRowKernels& plain = MotionRowsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  const MotionRowKernels& plain = MotionRowKernelsFor(KernelIsa::kPlain);
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
-    const MotionRowKernels& k = MotionRowsFor(isa);
+    const MotionRowKernels& k = MotionRowKernelsFor(isa);
     for (int trial = 0; trial < 20; ++trial) {
       std::vector<checkasm::Buffer> src;
       const std::uint8_t* rows[8];
