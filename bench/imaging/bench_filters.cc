@@ -269,7 +269,8 @@ void FrameArgs(benchmark::internal::Benchmark* b) {
 }
 void FrameIsaArgs(benchmark::internal::Benchmark* b) {
   for (int frame = 0; frame < 2; ++frame)
-    for (KernelIsa isa : {KernelIsa::kPlain, KernelIsa::kSse2, KernelIsa::kAvx2}) b->Args({frame, static_cast<int>(isa)});
+    for (KernelIsa isa : {KernelIsa::kPlain, KernelIsa::kSse2, KernelIsa::kAvx2})
+      b->Args({frame, static_cast<int>(isa)});
 }
 void MosaicArgs(benchmark::internal::Benchmark* b) {
   for (int frame = 0; frame < 2; ++frame)

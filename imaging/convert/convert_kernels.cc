@@ -101,7 +101,9 @@ ConvertKernels BuildConvertKernels(KernelIsa isa) {
 
 }  // namespace
 
-const ConvertKernels& ConvertKernelsFor(KernelIsa isa) { return KernelTableFor<ConvertKernels, BuildConvertKernels>(isa); }
+const ConvertKernels& ConvertKernelsFor(KernelIsa isa) {
+  return KernelTableFor<ConvertKernels, BuildConvertKernels>(isa);
+}
 
 const ConvertKernels& Convert() {
   static const ConvertKernels& chosen = ConvertKernelsFor(ProcessKernelIsa());
