@@ -5,8 +5,10 @@
 // on a processor with that set ("plain" also drops the MMX extensions).
 #pragma once
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -22,9 +24,22 @@ class ProcessorPathTest : public ::testing::TestWithParam<KernelIsa> {
     std::optional<std::string> previous;
     if (const char* mask = std::getenv("BRANTEL_CPU")) previous = mask;
     setenv("BRANTEL_CPU", KernelIsaName(GetParam()), 1);
+    // The child's failures go to its error output, which the parent shows.
     auto run = [body] {
-      body();
-      std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      ::testing::TestPartResultArray results;
+      {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        body();
+      }
+      bool failed = false;
+      for (int i = 0; i < results.size(); ++i) {
+        const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+        if (!r.failed()) continue;
+        failed = true;
+        std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
+      }
+      std::exit(failed ? 1 : 0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "") << "on the " << KernelIsaName(GetParam()) << " path";
     if (previous) setenv("BRANTEL_CPU", previous->c_str(), 1);
