@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/kernel_isa.h"
 #include "filters/brightness_kernels.h"
 #include "filters/contrast_kernels.h"
-#include "filters/kernel_isa.h"
 #include "filters/sharpen_kernels.h"
 #include "mask/blend_kernels.h"
 #include "mask/mosaic_kernels.h"

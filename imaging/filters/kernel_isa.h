@@ -1,10 +1,7 @@
-// The imaging kernel families choose their tables by brantel::KernelIsa
-// (common/kernel_isa.h): XKernelsFor(isa) for a set, a cached X() for this
-// process. What stays here is a processor-dependent result, not a kernel
-// choice.
+// A processor-dependent result of the imaging units, apart from the choice of
+// kernels (which every family makes by brantel::KernelIsa, see
+// common/kernel_isa.h).
 #pragma once
-
-#include "common/kernel_isa.h"
 
 namespace brantel::vidora {
 

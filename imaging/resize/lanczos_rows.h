@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "filters/kernel_isa.h"
+#include "common/kernel_isa.h"
 #include "resize/lanczos_taps.h"
 
 namespace brantel::vidora {
