@@ -16,43 +16,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "convert/convert_kernels.h"
+#include "convert/convert_pictures.h"
 #include "deinterlace/deinterlace_kernels.h"
 #include "timed_jobs.h"
-#include "vidora/convert.h"
 #include "vidora/deinterlace.h"
 
 namespace {
 
+using brantel::KernelIsa;
 using brantel::vidora::ConvertKernels;
 using brantel::vidora::DeinterlaceKernels;
-
-const char* const kIsas[] = {"plain", "sse2", "ssse3", "avx2"};
-
-// Selects the kernel tables of one path for the life of the object.
-class KernelPath {
- public:
-  explicit KernelPath(const char* isa) {
-    const winapi::CpuFeatures want = winapi::MaskCpuFeatures(winapi::DetectCpuFeatures(), isa);
-    savedConvert_ = brantel::vidora::SetConvertKernelsForTesting(brantel::vidora::SelectConvertKernels(want));
-    savedDeinterlace_ =
-        brantel::vidora::SetDeinterlaceKernelsForTesting(brantel::vidora::SelectDeinterlaceKernels(want));
-  }
-  ~KernelPath() {
-    brantel::vidora::SetConvertKernelsForTesting(savedConvert_);
-    brantel::vidora::SetDeinterlaceKernelsForTesting(savedDeinterlace_);
-  }
-
- private:
-  ConvertKernels savedConvert_;
-  DeinterlaceKernels savedDeinterlace_;
-};
-
-bool IsaAvailable(const char* isa) {
-  const winapi::CpuFeatures cpu = winapi::DetectCpuFeatures();
-  const std::string s = isa;
-  return s == "plain" || (s == "sse2" && cpu.sse2) || (s == "ssse3" && cpu.ssse3) || (s == "avx2" && cpu.avx2);
-}
 
 // Frame buffers with non-trivial content.
 struct Frame {
@@ -111,24 +84,26 @@ const Libyuv& Yuv() {
 
 enum class Job { UyvyToI420, I420ToUyvy, UyvyToRgb32, I420ToRgb32, UyvyToRgb24 };
 
-void RunOurs(Job job, Frame& f) {
+// The public function of a job, with a given kernel table.
+void RunOurs(Job job, Frame& f, const ConvertKernels& k) {
+  using namespace brantel::vidora;
   const unsigned w = f.w, h = f.h;
   switch (job) {
     case Job::UyvyToI420:
-      ConvertYUV422ToYUV420P(f.uyvy.data(), 2 * w, w, h, f.y.data(), f.u.data(), f.v.data(), w);
+      UyvyToI420Picture(k, f.uyvy.data(), 2 * w, w, h, f.y.data(), f.u.data(), f.v.data(), w);
       break;
     case Job::I420ToUyvy:
-      ConvertYUV420PToYUV422(f.y.data(), f.u.data(), f.v.data(), w, w, h, f.uyvy.data(), 2 * w);
+      I420ToUyvyPicture(k, f.y.data(), f.u.data(), f.v.data(), w, w, h, f.uyvy.data(), 2 * w);
       break;
     case Job::UyvyToRgb32:
-      ConvertYUV2RGBFast(f.rgb.data(), w, f.uyvy.data(), w, w, h);
+      UyvyToRgb32Picture(k, f.rgb.data(), w, f.uyvy.data(), w, w, h);
       break;
     case Job::I420ToRgb32:
-      YUVPlanar420ToRGB(f.y.data(), f.u.data(), f.v.data(), w, h, reinterpret_cast<std::uint16_t*>(f.rgb.data()),
-                        2 * w);
+      I420ToRgb32Picture(k, f.y.data(), f.u.data(), f.v.data(), w, h, reinterpret_cast<std::uint16_t*>(f.rgb.data()),
+                         2 * w);
       break;
     case Job::UyvyToRgb24:
-      ConvertYUV2RGB24Fast(f.rgb.data(), 3 * w, f.uyvy.data(), w, w, h);
+      UyvyToRgb24Picture(k, f.rgb.data(), 3 * w, f.uyvy.data(), w, w, h);
       break;
   }
 }
@@ -145,15 +120,15 @@ std::size_t BytesTouched(Job job, const Frame& f) {
   return 0;
 }
 
-void BM_Ours(benchmark::State& state, Job job, int w, int h, const char* isa) {
-  if (!IsaAvailable(isa)) {
+void BM_Ours(benchmark::State& state, Job job, int w, int h, KernelIsa isa) {
+  if (!brantel::KernelIsaSupported(isa)) {
     state.SkipWithError("instruction set not available");
     return;
   }
-  KernelPath path(isa);
+  const ConvertKernels& k = brantel::vidora::ConvertKernelsFor(isa);
   Frame f(w, h);
   for (auto _ : state) {
-    RunOurs(job, f);
+    RunOurs(job, f, k);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BytesTouched(job, f)));
@@ -243,20 +218,21 @@ struct Fields {
   }
 };
 
-void Deinterlace(Fields& fs) {
-  DeinterlaceFrame(fs.frame.data(), fs.f[0].data(), fs.f[1].data(), fs.f[2].data(), fs.f[3].data(), false, fs.w,
-                   fs.fh);
+// DeinterlaceFrame with a given kernel table.
+void Deinterlace(Fields& fs, const DeinterlaceKernels& k) {
+  brantel::vidora::DeinterlacePlane(k, fs.frame.data(), fs.f[0].data(), fs.f[1].data(), fs.f[2].data(),
+                                    fs.f[3].data(), false, 2 * static_cast<std::size_t>(fs.w), fs.fh);
 }
 
-void BM_Deinterlace(benchmark::State& state, int w, int h, const char* isa) {
-  if (!IsaAvailable(isa)) {
+void BM_Deinterlace(benchmark::State& state, int w, int h, KernelIsa isa) {
+  if (!brantel::KernelIsaSupported(isa)) {
     state.SkipWithError("instruction set not available");
     return;
   }
-  KernelPath path(isa);
+  const DeinterlaceKernels& k = brantel::vidora::DeinterlaceKernelsFor(isa);
   Fields fs(w, h);
   for (auto _ : state) {
-    Deinterlace(fs);
+    Deinterlace(fs, k);
     benchmark::ClobberMemory();
   }
   // Reads four fields (two frames' worth), writes one frame.
@@ -304,7 +280,7 @@ void RegisterTimedJobs(int w, int h, const std::string& size) {
     const std::string name = std::string(j.name) + "/" + size;
     bench::RegisterTimedJob(name, [job, w, h] {
       auto f = std::make_shared<Frame>(w, h);
-      return bench::TimedJob([job, f] { RunOurs(job, *f); });
+      return bench::TimedJob([job, f] { RunOurs(job, *f, brantel::vidora::Convert()); });
     });
     bench::RegisterTimedJob(name + "/libyuv", [job, w, h] {
       if (!LibyuvHas(job)) return bench::TimedJob();
@@ -314,7 +290,7 @@ void RegisterTimedJobs(int w, int h, const std::string& size) {
   }
   bench::RegisterTimedJob("DeinterlaceFrame/" + size, [w, h] {
     auto fs = std::make_shared<Fields>(w, h);
-    return bench::TimedJob([fs] { Deinterlace(*fs); });
+    return bench::TimedJob([fs] { Deinterlace(*fs, brantel::vidora::Deinterlace()); });
   });
 }
 
@@ -322,17 +298,18 @@ int Register() {
   for (const auto& s : kSizes) {
     const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
     for (const auto& j : kJobs) {
-      for (const char* isa : kIsas)
-        benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/" + isa).c_str(), BM_Ours, j.job, s.w, s.h,
-                                     isa);
+      for (KernelIsa isa : brantel::kAllKernelIsas)
+        benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/" + brantel::KernelIsaName(isa)).c_str(),
+                                     BM_Ours, j.job, s.w, s.h, isa);
       if (j.job != Job::UyvyToRgb24)
         benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/libyuv").c_str(), BM_Libyuv, j.job, s.w,
                                      s.h);
       benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/swscale").c_str(), BM_Swscale, j.job, s.w,
                                    s.h);
     }
-    for (const char* isa : kIsas)
-      benchmark::RegisterBenchmark(("Deinterlace/" + size + "/" + isa).c_str(), BM_Deinterlace, s.w, s.h, isa);
+    for (KernelIsa isa : brantel::kAllKernelIsas)
+      benchmark::RegisterBenchmark(("Deinterlace/" + size + "/" + brantel::KernelIsaName(isa)).c_str(),
+                                   BM_Deinterlace, s.w, s.h, isa);
     benchmark::RegisterBenchmark(("Weave/" + size).c_str(), BM_Weave, s.w, s.h);
     benchmark::RegisterBenchmark(("MemcpyFrame/" + size).c_str(), BM_Memcpy, s.w, s.h);
     RegisterTimedJobs(s.w, s.h, size);

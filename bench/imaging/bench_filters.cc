@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/kernel_isa.h"
 #include "filters/brightness_kernels.h"
 #include "filters/contrast_kernels.h"
-#include "filters/kernel_isa.h"
 #include "filters/sharpen_kernels.h"
 #include "mask/blend_kernels.h"
 #include "mask/mosaic_kernels.h"
@@ -23,6 +23,10 @@
 namespace {
 
 using namespace brantel::vidora;
+using brantel::KernelIsa;
+using brantel::KernelIsaName;
+using brantel::KernelIsaSupported;
+using brantel::ProcessKernelIsa;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Frame {
@@ -237,7 +241,7 @@ void BM_PublicFilters(benchmark::State& state) {
   const Frame f = frame.f;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame.p.size()));
   state.SetLabel(std::to_string(f.width) + "x" + std::to_string(f.height) + " " + kPublicFilters[which] + " (" +
-                 KernelIsaName(ChosenKernelIsa()) + ")");
+                 KernelIsaName(ProcessKernelIsa()) + ")");
 }
 
 // The target table's jobs: the public filters and the copies they are set
@@ -265,7 +269,8 @@ void FrameArgs(benchmark::internal::Benchmark* b) {
 }
 void FrameIsaArgs(benchmark::internal::Benchmark* b) {
   for (int frame = 0; frame < 2; ++frame)
-    for (KernelIsa isa : kAllKernelIsas) b->Args({frame, static_cast<int>(isa)});
+    for (KernelIsa isa : {KernelIsa::kPlain, KernelIsa::kSse2, KernelIsa::kAvx2})
+      b->Args({frame, static_cast<int>(isa)});
 }
 void MosaicArgs(benchmark::internal::Benchmark* b) {
   for (int frame = 0; frame < 2; ++frame)

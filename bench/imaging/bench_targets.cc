@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "common/kernel_isa.h"
 #include "interleaved_timing.h"
 #include "timed_jobs.h"
-#include "winapi/cpu.h"
 
 namespace {
 
@@ -60,14 +60,6 @@ class TargetReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians_, single_;
 };
 
-// The instruction set the library chooses at start-up.
-const char* ChosenIsa() {
-  const winapi::CpuFeatures& cpu = winapi::GetCpuFeatures();
-  if (cpu.avx2) return "avx2";
-  if (cpu.ssse3) return "ssse3";
-  if (cpu.sse2) return "sse2";
-  return "plain";
-}
 
 // One row: the job and its yardstick timed in turns, and the ratio of the
 // medians of their benchmark runs (named by `runs`) where both ran.
@@ -95,7 +87,7 @@ void PrintTargets(const TargetReporter& r) {
     int w, h, filterIndex;
   };
   const Size sizes[] = {{720, 576, 0}, {1920, 1080, 1}};
-  const std::string isa = ChosenIsa();
+  const std::string isa = brantel::KernelIsaName(brantel::ProcessKernelIsa());
   std::printf("\nTargets (best CPU time per frame of interleaved batches, microseconds; kernels chosen at start-up: "
               "%s)\n",
               isa.c_str());

@@ -17,6 +17,10 @@ extern "C" {
 
 namespace {
 
+using brantel::KernelIsa;
+using brantel::KernelIsaName;
+using brantel::KernelIsaSupported;
+
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Picture(int width, int height) {
@@ -73,14 +77,16 @@ void BM_LanczosVerticalRow(benchmark::State& state) {
   std::int32_t w[kLanczosTaps];
   for (int k = 0; k < kLanczosTaps; ++k) w[k] = LanczosTable()[7000 - 1024 * k];
   Bytes out(1440);
-  const auto fn = LanczosRowsFor(isa).vertical;
+  const auto fn = LanczosRowKernelsFor(isa).vertical;
   for (auto _ : state) {
     fn(out.data(), r, w, 1440);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 1440);
 }
-BENCHMARK(BM_LanczosVerticalRow)->DenseRange(0, 2);
+BENCHMARK(BM_LanczosVerticalRow)->Apply([](benchmark::internal::Benchmark* b) {
+  for (KernelIsa isa : {KernelIsa::kPlain, KernelIsa::kSse2, KernelIsa::kAvx2}) b->Arg(static_cast<int>(isa));
+});
 
 void BM_MotionPicture(benchmark::State& state) {
   const int height = static_cast<int>(state.range(0));
@@ -101,7 +107,7 @@ void BM_MotionRows720(benchmark::State& state) {
   state.SetLabel(KernelIsaName(isa));
   const Bytes src = Picture(720, 576);
   Bytes dst(176 * 72);
-  const auto fn = MotionRowsFor(isa).row720;
+  const auto fn = MotionRowKernelsFor(isa).row720;
   for (auto _ : state) {
     for (int y = 0; y < 72; ++y) {
       const std::uint8_t* r[8];

@@ -10,6 +10,10 @@
 
 namespace {
 
+using brantel::KernelIsa;
+using brantel::KernelIsaName;
+using brantel::KernelIsaSupported;
+
 constexpr char kLine[] = "Camera 12  2026-12-12 16:05:33  Gate N";
 
 void BM_DrawTextPacked(benchmark::State& state) {
@@ -41,12 +45,14 @@ void BM_ZoneRowUyvy(benchmark::State& state) {
   SetupTextZone(nullptr, 720, 576, 1);
   const std::uint16_t* zone = RenderTextZone(kLine, 0, 1, 1);
   std::vector<std::uint16_t> row(720, 0x8080);
-  const auto fn = ZoneRowsFor(isa).uyvy;
+  const auto fn = ZoneRowKernelsFor(isa).uyvy;
   for (auto _ : state) {
     for (int r = 0; r < 9; ++r) fn(row.data(), zone + 720 * r, 720);
     benchmark::DoNotOptimize(row.data());
   }
 }
-BENCHMARK(BM_ZoneRowUyvy)->DenseRange(0, 2);
+BENCHMARK(BM_ZoneRowUyvy)->Apply([](benchmark::internal::Benchmark* b) {
+  for (KernelIsa isa : {KernelIsa::kPlain, KernelIsa::kSse2, KernelIsa::kAvx2}) b->Arg(static_cast<int>(isa));
+});
 
 }  // namespace

@@ -88,8 +88,8 @@ void DLL_ConvertYUV2BMP(const std::uint8_t* src, int width, int height, RECT* re
   // Pixels that the conversion does not reach (an odd last column, or all of
   // them on a processor without MMX) are black, as in a zeroed picture.
   std::memset(pixels, 0, imageBytes);
-  const auto& k = brantel::vidora::Kernels();
-  if (!k.cpuHasMmx && !k.cpuHasMmxExt) return;
+  if (!brantel::vidora::ConvertHasMmx() && !brantel::vidora::ConvertHasMmxExtensions()) return;
+  const auto& k = brantel::vidora::Convert();
   // Whole picture: rows at (width / 2) * 4 bytes, as ConvertYUV2RGBFast with
   // a source stride of width pixels. Window: rows of the full source width.
   const std::size_t srcPitch = rect ? 2 * static_cast<std::size_t>(srcWidth) : static_cast<std::size_t>(w / 2) * 4;

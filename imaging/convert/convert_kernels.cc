@@ -73,31 +73,18 @@ void I420ToRgb32Any(const std::uint8_t* y, const std::uint8_t* u, const std::uin
   Rest(y + whole, u + whole / 2, v + whole / 2, dst + 4 * whole, width - whole);
 }
 
-// The table in use, built on first use; the flag below makes that first use
-// happen while the library loads, and the function-local static keeps any
-// earlier caller (another unit's start-up code) from seeing an empty table.
-ConvertKernels& Table() {
-  static ConvertKernels table = SelectConvertKernels(winapi::GetCpuFeatures());
-  return table;
-}
-[[maybe_unused]] const bool g_chosenAtLoad = (Table(), true);
-
-}  // namespace
-
-ConvertKernels SelectConvertKernels(const winapi::CpuFeatures& cpu) {
+ConvertKernels BuildConvertKernels(KernelIsa isa) {
   ConvertKernels k;
-  k.cpuHasMmx = cpu.mmx;
-  k.cpuHasMmxExt = cpu.mmxExt || cpu.sse;
-  if (!cpu.sse2) return k;
+  if (isa < KernelIsa::kSse2) return k;
   k.mergeUyvy = MergeUyvyAny<MergeUyvyRow_SSE2, kMergeUyvyBlock_SSE2>;
   k.splitUyvyLuma = SplitUyvyLumaAny<SplitUyvyLumaRow_SSE2, kSplitUyvyLumaBlock_SSE2>;
   k.splitUyvyChroma = SplitUyvyChromaAny<SplitUyvyChromaRow_SSE2, kSplitUyvyChromaBlock_SSE2>;
   k.uyvyToRgb32 = UyvyToRgb32Any<UyvyToRgb32Row_SSE2, kUyvyToRgb32Block_SSE2>;
   k.uyvyToRgb32Stream = UyvyToRgb32Any<UyvyToRgb32RowStream_SSE2, kUyvyToRgb32Block_SSE2>;
   k.i420ToRgb32 = I420ToRgb32Any<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2>;
-  if (!cpu.ssse3) return k;
+  if (isa < KernelIsa::kSsse3) return k;
   k.uyvyToRgb24 = UyvyToRgb24Any<UyvyToRgb24Row_SSSE3, kUyvyToRgb24Block_SSSE3>;
-  if (!cpu.avx2) return k;
+  if (isa < KernelIsa::kAvx2) return k;
   k.mergeUyvy = MergeUyvyAny<MergeUyvyRow_AVX2, kMergeUyvyBlock_AVX2>;
   k.splitUyvyLuma = SplitUyvyLumaAny<SplitUyvyLumaRow_AVX2, kSplitUyvyLumaBlock_AVX2>;
   k.splitUyvyChroma = SplitUyvyChromaAny<SplitUyvyChromaRow_AVX2, kSplitUyvyChromaBlock_AVX2>;
@@ -108,12 +95,26 @@ ConvertKernels SelectConvertKernels(const winapi::CpuFeatures& cpu) {
   return k;
 }
 
-const ConvertKernels& Kernels() { return Table(); }
+// Chosen while the library loads; the function-local static keeps any
+// earlier caller (another unit's start-up code) from seeing an empty table.
+[[maybe_unused]] const bool g_chosenAtLoad = (Convert(), true);
 
-ConvertKernels SetConvertKernelsForTesting(const ConvertKernels& kernels) {
-  ConvertKernels previous = Table();
-  Table() = kernels;
-  return previous;
+}  // namespace
+
+const ConvertKernels& ConvertKernelsFor(KernelIsa isa) {
+  return KernelTableFor<ConvertKernels, BuildConvertKernels>(isa);
+}
+
+const ConvertKernels& Convert() {
+  static const ConvertKernels& chosen = ConvertKernelsFor(ProcessKernelIsa());
+  return chosen;
+}
+
+bool ConvertHasMmx() { return winapi::GetCpuFeatures().mmx; }
+
+bool ConvertHasMmxExtensions() {
+  const winapi::CpuFeatures& cpu = winapi::GetCpuFeatures();
+  return cpu.mmxExt || cpu.sse;
 }
 
 }  // namespace brantel::vidora

@@ -1,22 +1,17 @@
-// The kernel table of the conversion unit: chosen once when the library loads
-// from the processor's features (winapi::GetCpuFeatures(), so BRANTEL_CPU=plain
-// selects the plain references), and read-only afterwards. Each SIMD entry is
-// wrapped so that it converts the whole blocks of a row and hands the rest of
-// the row to the plain version: callers pass any length.
+// The kernel tables of the conversion unit, one per kernel set; the one in use
+// is chosen once when the library loads (brantel::ProcessKernelIsa(), so
+// BRANTEL_CPU=plain selects the plain references). Each SIMD entry is wrapped
+// so that it converts the whole blocks of a row and hands the rest of the row
+// to the plain version: callers pass any length.
 #pragma once
 
+#include "common/kernel_isa.h"
 #include "convert/packed_planar_rows.h"
 #include "convert/yuv_rgb_rows.h"
-#include "winapi/cpu.h"
 
 namespace brantel::vidora {
 
 struct ConvertKernels {
-  // The processor features that gate the 8-bit UYVY to RGB conversions:
-  // ConvertYUV2RGBFast runs with either, ConvertYUV2RGB24Fast with MMX.
-  bool cpuHasMmx = false;
-  bool cpuHasMmxExt = false;
-
   MergeUyvyRowFn mergeUyvy = MergeUyvyRow_C;
   SplitUyvyLumaRowFn splitUyvyLuma = SplitUyvyLumaRow_C;
   SplitUyvyChromaRowFn splitUyvyChroma = SplitUyvyChromaRow_C;
@@ -28,15 +23,18 @@ struct ConvertKernels {
   I420ToRgb32RowFn i420ToRgb32 = I420ToRgb32Row_C;
 };
 
-// The table for a feature set: plain entries, overridden by each instruction
-// set the features allow, in ascending order.
-ConvertKernels SelectConvertKernels(const winapi::CpuFeatures& cpu);
+// The table of a set: plain entries, overridden by SSE2, SSSE3 and AVX2 up to
+// `isa`, in ascending order.
+const ConvertKernels& ConvertKernelsFor(KernelIsa isa);
 
-// The table in use.
-const ConvertKernels& Kernels();
+// The table of this process.
+const ConvertKernels& Convert();
 
-// Replaces the table in use (tests that compare processor paths); returns the
-// previous one. Not for use while other threads convert.
-ConvertKernels SetConvertKernelsForTesting(const ConvertKernels& kernels);
+// The processor features that gate the 8-bit UYVY to RGB conversions (their
+// results, not a kernel choice): ConvertYUV2RGBFast runs with MMX or MMX
+// extensions, ConvertYUV2RGB24Fast with MMX. Read at each call, so tests can
+// switch them with winapi::SetCpuFeaturesForTesting().
+bool ConvertHasMmx();
+bool ConvertHasMmxExtensions();
 
 }  // namespace brantel::vidora

@@ -8,17 +8,15 @@
 // row are converted to UYVY (the chroma planes hold width / 2 columns), and
 // only height / 2 chroma rows exist; a lone last luma row of an odd height
 // takes the chroma row above it (or is left untouched when there is none).
-#include "convert/convert_kernels.h"
+#include "convert/convert_pictures.h"
 #include "vidora/convert.h"
 
-using brantel::vidora::Kernels;
+namespace brantel::vidora {
 
-extern "C" {
-
-void ConvertYUV420PToYUV422(const std::uint8_t* srcY, const std::uint8_t* srcU, const std::uint8_t* srcV,
-                            unsigned srcStride, unsigned width, unsigned height, std::uint8_t* dst,
-                            unsigned dstStride) {
-  const auto merge = Kernels().mergeUyvy;
+void I420ToUyvyPicture(const ConvertKernels& k, const std::uint8_t* srcY, const std::uint8_t* srcU,
+                       const std::uint8_t* srcV, unsigned srcStride, unsigned width, unsigned height,
+                       std::uint8_t* dst, unsigned dstStride) {
+  const auto merge = k.mergeUyvy;
   const int pairs = static_cast<int>(width / 2);
   const std::size_t chromaStride = srcStride / 2;
   const unsigned chromaRows = height / 2;
@@ -33,14 +31,9 @@ void ConvertYUV420PToYUV422(const std::uint8_t* srcY, const std::uint8_t* srcU, 
   }
 }
 
-void ConvertYUV420PlanarToYUV422Region(const std::uint8_t* srcY, const std::uint8_t* srcU, const std::uint8_t* srcV,
-                                       std::uint8_t* dst, unsigned width, unsigned height, unsigned dstStride) {
-  ConvertYUV420PToYUV422(srcY, srcU, srcV, width, width, height, dst, dstStride);
-}
-
-void ConvertYUV422ToYUV420P(const std::uint8_t* src, unsigned srcStride, unsigned width, unsigned height,
-                            std::uint8_t* dstY, std::uint8_t* dstU, std::uint8_t* dstV, unsigned dstStride) {
-  const auto& k = Kernels();
+void UyvyToI420Picture(const ConvertKernels& k, const std::uint8_t* src, unsigned srcStride, unsigned width,
+                       unsigned height, std::uint8_t* dstY, std::uint8_t* dstU, std::uint8_t* dstV,
+                       unsigned dstStride) {
   const std::size_t chromaStride = dstStride / 2;
   for (unsigned row = 0; row < height; ++row) {
     const std::uint8_t* in = src + static_cast<std::size_t>(row) * srcStride;
@@ -49,6 +42,28 @@ void ConvertYUV422ToYUV420P(const std::uint8_t* src, unsigned srcStride, unsigne
       k.splitUyvyChroma(in, dstU + (row / 2) * chromaStride, dstV + (row / 2) * chromaStride,
                         static_cast<int>(width / 2));
   }
+}
+
+}  // namespace brantel::vidora
+
+extern "C" {
+
+void ConvertYUV420PToYUV422(const std::uint8_t* srcY, const std::uint8_t* srcU, const std::uint8_t* srcV,
+                            unsigned srcStride, unsigned width, unsigned height, std::uint8_t* dst,
+                            unsigned dstStride) {
+  brantel::vidora::I420ToUyvyPicture(brantel::vidora::Convert(), srcY, srcU, srcV, srcStride, width, height, dst,
+                                     dstStride);
+}
+
+void ConvertYUV420PlanarToYUV422Region(const std::uint8_t* srcY, const std::uint8_t* srcU, const std::uint8_t* srcV,
+                                       std::uint8_t* dst, unsigned width, unsigned height, unsigned dstStride) {
+  ConvertYUV420PToYUV422(srcY, srcU, srcV, width, width, height, dst, dstStride);
+}
+
+void ConvertYUV422ToYUV420P(const std::uint8_t* src, unsigned srcStride, unsigned width, unsigned height,
+                            std::uint8_t* dstY, std::uint8_t* dstU, std::uint8_t* dstV, unsigned dstStride) {
+  brantel::vidora::UyvyToI420Picture(brantel::vidora::Convert(), src, srcStride, width, height, dstY, dstU, dstV,
+                                     dstStride);
 }
 
 void ConvertYUV422ToYUV420PlanarRegion(const std::uint8_t* src, unsigned width, unsigned height, std::uint8_t* dstY,

@@ -4,11 +4,11 @@
 #include <unistd.h>
 #include <xmmintrin.h>
 
-#include "convert/convert_kernels.h"
+#include "convert/convert_pictures.h"
 #include "convert/yuv_float.h"
 #include "vidora/convert.h"
 
-using brantel::vidora::Kernels;
+namespace brantel::vidora {
 
 namespace {
 
@@ -29,12 +29,9 @@ std::size_t StreamAbovePictureBytes() {
 
 }  // namespace
 
-extern "C" {
-
-void ConvertYUV2RGBFast(std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src, unsigned srcStride,
-                        unsigned width, unsigned height) {
-  const auto& k = Kernels();
-  if (!k.cpuHasMmx && !k.cpuHasMmxExt) return;
+void UyvyToRgb32Picture(const ConvertKernels& k, std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src,
+                        unsigned srcStride, unsigned width, unsigned height) {
+  if (!ConvertHasMmx() && !ConvertHasMmxExtensions()) return;
   // The source stride counts pixels and is used rounded down to whole pairs.
   const std::size_t srcPitch = static_cast<std::size_t>(srcStride / 2) * 4;
   const std::size_t dstPitch = static_cast<std::size_t>(dstStride) * 4;
@@ -42,24 +39,23 @@ void ConvertYUV2RGBFast(std::uint8_t* dst, unsigned dstStride, const std::uint8_
   // (it is shown or handed on, not read back, and would only evict the
   // caller's data), then a store fence orders the writes. A smaller picture
   // is stored normally: it stays in the cache for the copy that shows it.
-  const bool stream = k.cpuHasMmxExt && dstPitch * height > StreamAbovePictureBytes();
+  const bool stream = ConvertHasMmxExtensions() && dstPitch * height > StreamAbovePictureBytes();
   const auto row = stream ? k.uyvyToRgb32Stream : k.uyvyToRgb32;
   for (unsigned r = 0; r < height; ++r) row(src + r * srcPitch, dst + r * dstPitch, static_cast<int>(width / 2));
   if (stream) _mm_sfence();
 }
 
-void ConvertYUV2RGB24Fast(std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src, unsigned srcStride,
-                          unsigned width, unsigned height) {
-  const auto& k = Kernels();
-  if (!k.cpuHasMmx) return;
+void UyvyToRgb24Picture(const ConvertKernels& k, std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src,
+                        unsigned srcStride, unsigned width, unsigned height) {
+  if (!ConvertHasMmx()) return;
   const std::size_t srcPitch = static_cast<std::size_t>(srcStride / 2) * 4;
   for (unsigned row = 0; row < height; ++row)
     k.uyvyToRgb24(src + row * srcPitch, dst + static_cast<std::size_t>(row) * dstStride, static_cast<int>(width / 2));
 }
 
-void YUVPlanar420ToRGB(const std::uint8_t* Y, const std::uint8_t* U, const std::uint8_t* V, unsigned width,
-                       unsigned height, std::uint16_t* dst, unsigned dstStride) {
-  const auto convert = Kernels().i420ToRgb32;
+void I420ToRgb32Picture(const ConvertKernels& k, const std::uint8_t* Y, const std::uint8_t* U, const std::uint8_t* V,
+                        unsigned width, unsigned height, std::uint16_t* dst, unsigned dstStride) {
+  const auto convert = k.i420ToRgb32;
   const unsigned chromaWidth = width / 2;
   // Fixed point over groups of 16 pixels, floating point for the rest.
   const unsigned fixedPixels = 16 * (chromaWidth / 8);
@@ -80,10 +76,29 @@ void YUVPlanar420ToRGB(const std::uint8_t* Y, const std::uint8_t* U, const std::
         cu = static_cast<float>(u[c] - 128);
         cv = static_cast<float>(v[c] - 128);
       }
-      brantel::vidora::YuvToBgrFloat(static_cast<float>(y[i]), cu, cv, d + 4 * i);
+      YuvToBgrFloat(static_cast<float>(y[i]), cu, cv, d + 4 * i);
       d[4 * i + 3] = 0;
     }
   }
+}
+
+}  // namespace brantel::vidora
+
+extern "C" {
+
+void ConvertYUV2RGBFast(std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src, unsigned srcStride,
+                        unsigned width, unsigned height) {
+  brantel::vidora::UyvyToRgb32Picture(brantel::vidora::Convert(), dst, dstStride, src, srcStride, width, height);
+}
+
+void ConvertYUV2RGB24Fast(std::uint8_t* dst, unsigned dstStride, const std::uint8_t* src, unsigned srcStride,
+                          unsigned width, unsigned height) {
+  brantel::vidora::UyvyToRgb24Picture(brantel::vidora::Convert(), dst, dstStride, src, srcStride, width, height);
+}
+
+void YUVPlanar420ToRGB(const std::uint8_t* Y, const std::uint8_t* U, const std::uint8_t* V, unsigned width,
+                       unsigned height, std::uint16_t* dst, unsigned dstStride) {
+  brantel::vidora::I420ToRgb32Picture(brantel::vidora::Convert(), Y, U, V, width, height, dst, dstStride);
 }
 
 }  // extern "C"

@@ -18,12 +18,12 @@
 #include "deinterlace/deinterlace_kernels.h"
 #include "vidora/deinterlace.h"
 
-namespace {
+namespace brantel::vidora {
 
-void DeinterlacePlane(std::uint8_t* dst, const std::uint8_t* f1, const std::uint8_t* f2, const std::uint8_t* f3,
-                      const std::uint8_t* f4, bool topField, std::size_t rowBytes, int rows) {
+void DeinterlacePlane(const DeinterlaceKernels& k, std::uint8_t* dst, const std::uint8_t* f1, const std::uint8_t* f2,
+                      const std::uint8_t* f3, const std::uint8_t* f4, bool topField, std::size_t rowBytes, int rows) {
   if (rowBytes == 0 || rows <= 0) return;
-  const auto interpolate = brantel::vidora::DeinterlaceKernelTable().deinterlace;
+  const auto interpolate = k.deinterlace;
   auto row = [rowBytes](const std::uint8_t* plane, int i) { return plane + static_cast<std::size_t>(i) * rowBytes; };
   auto out = [dst, rowBytes](int i) { return dst + static_cast<std::size_t>(i) * rowBytes; };
   // Frame rows of f1, of the first or last f2 row, and of the interpolated rows.
@@ -45,14 +45,17 @@ void DeinterlacePlane(std::uint8_t* dst, const std::uint8_t* f1, const std::uint
   }
 }
 
-}  // namespace
+}  // namespace brantel::vidora
+
+using brantel::vidora::Deinterlace;
+using brantel::vidora::DeinterlacePlane;
 
 extern "C" {
 
 void DeinterlaceFrame(std::uint8_t* dst, const std::uint8_t* f1, const std::uint8_t* f2, const std::uint8_t* f3,
                       const std::uint8_t* f4, bool topField, int width, int fieldHeight) {
   if (width <= 0) return;
-  DeinterlacePlane(dst, f1, f2, f3, f4, topField, 2 * static_cast<std::size_t>(width), fieldHeight);
+  DeinterlacePlane(Deinterlace(), dst, f1, f2, f3, f4, topField, 2 * static_cast<std::size_t>(width), fieldHeight);
 }
 
 // Each plane on its own. A chroma field plane has fieldHeight / 2 rows, so it
@@ -66,9 +69,9 @@ void DeinterlaceFramePlanar(std::uint8_t* dstY, std::uint8_t* dstU, std::uint8_t
                             int fieldHeight) {
   if (width <= 0 || fieldHeight <= 0) return;
   const std::size_t chromaBytes = static_cast<std::size_t>(width / 2);
-  DeinterlacePlane(dstY, f1Y, f2Y, f3Y, f4Y, topField, static_cast<std::size_t>(width), fieldHeight);
-  DeinterlacePlane(dstU, f1U, f2U, f3U, f4U, topField, chromaBytes, fieldHeight / 2);
-  DeinterlacePlane(dstV, f1V, f2V, f3V, f4V, topField, chromaBytes, fieldHeight / 2);
+  DeinterlacePlane(Deinterlace(), dstY, f1Y, f2Y, f3Y, f4Y, topField, static_cast<std::size_t>(width), fieldHeight);
+  DeinterlacePlane(Deinterlace(), dstU, f1U, f2U, f3U, f4U, topField, chromaBytes, fieldHeight / 2);
+  DeinterlacePlane(Deinterlace(), dstV, f1V, f2V, f3V, f4V, topField, chromaBytes, fieldHeight / 2);
 }
 
 }  // extern "C"

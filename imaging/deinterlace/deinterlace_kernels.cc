@@ -22,34 +22,30 @@ void DeinterlaceAny(const std::uint8_t* f1a, const std::uint8_t* f1b, const std:
                    bytes - whole);
 }
 
-// The table in use, built on first use; the flag below makes that first use
-// happen while the library loads, and the function-local static keeps any
-// earlier caller (another unit's start-up code) from seeing an empty table.
-DeinterlaceKernels& Table() {
-  static DeinterlaceKernels table = SelectDeinterlaceKernels(winapi::GetCpuFeatures());
-  return table;
-}
-[[maybe_unused]] const bool g_chosenAtLoad = (Table(), true);
-
-}  // namespace
-
-DeinterlaceKernels SelectDeinterlaceKernels(const winapi::CpuFeatures& cpu) {
+DeinterlaceKernels BuildDeinterlaceKernels(KernelIsa isa) {
   DeinterlaceKernels k;
-  if (!cpu.sse2) return k;
+  if (isa < KernelIsa::kSse2) return k;
   k.average = AverageAny<AverageRow_SSE2, kAverageBlock_SSE2>;
   k.deinterlace = DeinterlaceAny<DeinterlaceRow_SSE2, kDeinterlaceBlock_SSE2>;
-  if (!cpu.avx2) return k;
+  if (isa < KernelIsa::kAvx2) return k;
   k.average = AverageAny<AverageRow_AVX2, kAverageBlock_AVX2>;
   k.deinterlace = DeinterlaceAny<DeinterlaceRow_AVX2, kDeinterlaceBlock_AVX2>;
   return k;
 }
 
-const DeinterlaceKernels& DeinterlaceKernelTable() { return Table(); }
+// Chosen while the library loads; the function-local static keeps any
+// earlier caller (another unit's start-up code) from seeing an empty table.
+[[maybe_unused]] const bool g_chosenAtLoad = (Deinterlace(), true);
 
-DeinterlaceKernels SetDeinterlaceKernelsForTesting(const DeinterlaceKernels& kernels) {
-  DeinterlaceKernels previous = Table();
-  Table() = kernels;
-  return previous;
+}  // namespace
+
+const DeinterlaceKernels& DeinterlaceKernelsFor(KernelIsa isa) {
+  return KernelTableFor<DeinterlaceKernels, BuildDeinterlaceKernels>(isa);
+}
+
+const DeinterlaceKernels& Deinterlace() {
+  static const DeinterlaceKernels& chosen = DeinterlaceKernelsFor(ProcessKernelIsa());
+  return chosen;
 }
 
 }  // namespace brantel::vidora

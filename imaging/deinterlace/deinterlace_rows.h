@@ -13,6 +13,7 @@
 // average of f2 and f4, any other the rounded average of the two f1 rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace brantel::vidora {

@@ -18,7 +18,7 @@ void WeavePlane(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b,
 // which is a's row or the rounded average of a's and b's.
 void DoubleChromaRows(std::uint8_t* dst, const std::uint8_t* a, const std::uint8_t* b, std::size_t rowBytes,
                       int rows) {
-  const auto average = brantel::vidora::DeinterlaceKernelTable().average;
+  const auto average = brantel::vidora::Deinterlace().average;
   for (int i = 0; i < rows; ++i, a += rowBytes, dst += 2 * rowBytes) {
     if (b) {
       average(a, b, dst, static_cast<int>(rowBytes));

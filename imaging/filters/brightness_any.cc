@@ -22,16 +22,14 @@ const BrightnessKernels kAvx2{AnyRow<AddSaturateRow_AVX2, AddSaturateRow_C, 32>,
 }  // namespace
 
 const BrightnessKernels& BrightnessKernelsFor(KernelIsa isa) {
-  switch (isa) {
-    case KernelIsa::kSse2: return kSse2;
-    case KernelIsa::kAvx2: return kAvx2;
-    case KernelIsa::kPlain: break;
-  }
-  return kPlain;
+  const BrightnessKernels* k = &kPlain;
+  if (isa >= KernelIsa::kSse2) k = &kSse2;
+  if (isa >= KernelIsa::kAvx2) k = &kAvx2;
+  return *k;
 }
 
 const BrightnessKernels& Brightness() {
-  static const BrightnessKernels& chosen = BrightnessKernelsFor(ChosenKernelIsa());
+  static const BrightnessKernels& chosen = BrightnessKernelsFor(ProcessKernelIsa());
   return chosen;
 }
 

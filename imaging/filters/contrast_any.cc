@@ -31,16 +31,14 @@ const ContrastKernels kAvx2{AnyRow<ContrastWordsRow_AVX2, ContrastWordsRow_C, 32
 }  // namespace
 
 const ContrastKernels& ContrastKernelsFor(KernelIsa isa) {
-  switch (isa) {
-    case KernelIsa::kSse2: return kSse2;
-    case KernelIsa::kAvx2: return kAvx2;
-    case KernelIsa::kPlain: break;
-  }
-  return kPlain;
+  const ContrastKernels* k = &kPlain;
+  if (isa >= KernelIsa::kSse2) k = &kSse2;
+  if (isa >= KernelIsa::kAvx2) k = &kAvx2;
+  return *k;
 }
 
 const ContrastKernels& Contrast() {
-  static const ContrastKernels& chosen = ContrastKernelsFor(ChosenKernelIsa());
+  static const ContrastKernels& chosen = ContrastKernelsFor(ProcessKernelIsa());
   return chosen;
 }
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "filters/kernel_isa.h"
+#include "common/kernel_isa.h"
 
 namespace brantel::vidora {
 

@@ -55,16 +55,14 @@ const SharpenKernels kAvx2{AnyRow<SharpenRowUYVY_AVX2, SharpenRowUYVY_C, 16>,
 }  // namespace
 
 const SharpenKernels& SharpenKernelsFor(KernelIsa isa) {
-  switch (isa) {
-    case KernelIsa::kSse2: return kSse2;
-    case KernelIsa::kAvx2: return kAvx2;
-    case KernelIsa::kPlain: break;
-  }
-  return kPlain;
+  const SharpenKernels* k = &kPlain;
+  if (isa >= KernelIsa::kSse2) k = &kSse2;
+  if (isa >= KernelIsa::kAvx2) k = &kAvx2;
+  return *k;
 }
 
 const SharpenKernels& Sharpen() {
-  static const SharpenKernels& chosen = SharpenKernelsFor(ChosenKernelIsa());
+  static const SharpenKernels& chosen = SharpenKernelsFor(ProcessKernelIsa());
   return chosen;
 }
 

@@ -21,16 +21,14 @@ const BlendKernels kAvx2{AnyRow<BlendRowFloor_AVX2, BlendRowFloor_C, 8>, AnyRow<
 }  // namespace
 
 const BlendKernels& BlendKernelsFor(KernelIsa isa) {
-  switch (isa) {
-    case KernelIsa::kSse2: return kSse2;
-    case KernelIsa::kAvx2: return kAvx2;
-    case KernelIsa::kPlain: break;
-  }
-  return kPlain;
+  const BlendKernels* k = &kPlain;
+  if (isa >= KernelIsa::kSse2) k = &kSse2;
+  if (isa >= KernelIsa::kAvx2) k = &kAvx2;
+  return *k;
 }
 
 const BlendKernels& Blend() {
-  static const BlendKernels& chosen = BlendKernelsFor(ChosenKernelIsa());
+  static const BlendKernels& chosen = BlendKernelsFor(ProcessKernelIsa());
   return chosen;
 }
 

@@ -12,10 +12,14 @@ const MosaicKernels kSse2{{MosaicTree4_SSE2, MosaicTree8_SSE2, MosaicTree16_SSE2
                           {MosaicPlanar4_SSE2, MosaicPlanar8_SSE2, MosaicPlanar16_SSE2}};
 }  // namespace
 
-const MosaicKernels& MosaicKernelsFor(KernelIsa isa) { return isa == KernelIsa::kPlain ? kPlain : kSse2; }
+const MosaicKernels& MosaicKernelsFor(KernelIsa isa) {
+  const MosaicKernels* k = &kPlain;
+  if (isa >= KernelIsa::kSse2) k = &kSse2;
+  return *k;
+}
 
 const MosaicKernels& Mosaic() {
-  static const MosaicKernels& chosen = MosaicKernelsFor(ChosenKernelIsa());
+  static const MosaicKernels& chosen = MosaicKernelsFor(ProcessKernelIsa());
   return chosen;
 }
 

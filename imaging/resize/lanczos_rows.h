@@ -10,12 +10,12 @@
 // Vertical: each of `bytes` output bytes is the sum over the seven taps of
 // weight[k] x rows[k][i] in 32-bit integers; a negative sum gives 0, else
 // min(255, sum >> 16). Unused taps have weight 0 and any valid row. SIMD
-// versions take whole blocks of 16 bytes; LanczosRowsFor() adds the tail.
+// versions take whole blocks of 16 bytes; LanczosRowKernelsFor() adds the tail.
 #pragma once
 
 #include <cstdint>
 
-#include "filters/kernel_isa.h"
+#include "common/kernel_isa.h"
 #include "resize/lanczos_taps.h"
 
 namespace brantel::vidora {
@@ -47,7 +47,7 @@ struct LanczosRowKernels {
                      int srcWidth);
 };
 
-const LanczosRowKernels& LanczosRowsFor(KernelIsa isa);
+const LanczosRowKernels& LanczosRowKernelsFor(KernelIsa isa);
 const LanczosRowKernels& LanczosRows();
 
 }  // namespace brantel::vidora

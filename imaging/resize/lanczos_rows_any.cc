@@ -48,17 +48,15 @@ void SpreadUyvyRow(std::int32_t* spread, const std::uint8_t* src, int srcWidth) 
   }
 }
 
-const LanczosRowKernels& LanczosRowsFor(KernelIsa isa) {
-  switch (isa) {
-    case KernelIsa::kSse2: return kSse2;
-    case KernelIsa::kAvx2: return kAvx2;
-    case KernelIsa::kPlain: break;
-  }
-  return kPlain;
+const LanczosRowKernels& LanczosRowKernelsFor(KernelIsa isa) {
+  const LanczosRowKernels* k = &kPlain;
+  if (isa >= KernelIsa::kSse2) k = &kSse2;
+  if (isa >= KernelIsa::kAvx2) k = &kAvx2;
+  return *k;
 }
 
 const LanczosRowKernels& LanczosRows() {
-  static const LanczosRowKernels& chosen = LanczosRowsFor(ChosenKernelIsa());
+  static const LanczosRowKernels& chosen = LanczosRowKernelsFor(ProcessKernelIsa());
   return chosen;
 }
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "filters/kernel_isa.h"
+#include "common/kernel_isa.h"
 
 namespace brantel::vidora {
 
@@ -32,7 +32,7 @@ struct MotionRowKernels {
   Motion720RowFn row720;
 };
 
-const MotionRowKernels& MotionRowsFor(KernelIsa isa);
+const MotionRowKernels& MotionRowKernelsFor(KernelIsa isa);
 const MotionRowKernels& MotionRows();
 
 }  // namespace brantel::vidora

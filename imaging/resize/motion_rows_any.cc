@@ -8,10 +8,14 @@ const MotionRowKernels kPlain{Motion176Row_C, Motion352Row_C, Motion720Row_C};
 const MotionRowKernels kSse2{Motion176Row_SSE2, Motion352Row_SSE2, Motion720Row_SSE2};
 }  // namespace
 
-const MotionRowKernels& MotionRowsFor(KernelIsa isa) { return isa == KernelIsa::kPlain ? kPlain : kSse2; }
+const MotionRowKernels& MotionRowKernelsFor(KernelIsa isa) {
+  const MotionRowKernels* k = &kPlain;
+  if (isa >= KernelIsa::kSse2) k = &kSse2;
+  return *k;
+}
 
 const MotionRowKernels& MotionRows() {
-  static const MotionRowKernels& chosen = MotionRowsFor(ChosenKernelIsa());
+  static const MotionRowKernels& chosen = MotionRowKernelsFor(ProcessKernelIsa());
   return chosen;
 }
 

@@ -1,13 +1,13 @@
 // Row kernels of the zone compositors: one zone row (16-bit entries, 0 =
 // transparent) laid over n target pixels. SIMD versions take whole blocks
-// only (8 entries for SSE2, 16 for AVX2); ZoneRowsFor() adds the tail.
+// only (8 entries for SSE2, 16 for AVX2); ZoneRowKernelsFor() adds the tail.
 //   Uyvy:  a non-zero entry replaces the 16-bit pixel.
 //   Luma:  a non-zero entry writes 255 when it is white (0xFF80), else 0.
 #pragma once
 
 #include <cstdint>
 
-#include "filters/kernel_isa.h"
+#include "common/kernel_isa.h"
 
 namespace brantel::vidora {
 
@@ -26,7 +26,7 @@ struct ZoneRowKernels {
   ZoneRowLumaFn luma;
 };
 
-const ZoneRowKernels& ZoneRowsFor(KernelIsa isa);
+const ZoneRowKernels& ZoneRowKernelsFor(KernelIsa isa);
 // The table chosen for this process (BRANTEL_CPU=plain gives the references).
 const ZoneRowKernels& ZoneRows();
 

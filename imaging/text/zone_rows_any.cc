@@ -22,17 +22,15 @@ const ZoneRowKernels kAvx2{AnyRow<std::uint16_t, ZoneRowUyvy_AVX2, ZoneRowUyvy_C
 
 }  // namespace
 
-const ZoneRowKernels& ZoneRowsFor(KernelIsa isa) {
-  switch (isa) {
-    case KernelIsa::kSse2: return kSse2;
-    case KernelIsa::kAvx2: return kAvx2;
-    case KernelIsa::kPlain: break;
-  }
-  return kPlain;
+const ZoneRowKernels& ZoneRowKernelsFor(KernelIsa isa) {
+  const ZoneRowKernels* k = &kPlain;
+  if (isa >= KernelIsa::kSse2) k = &kSse2;
+  if (isa >= KernelIsa::kAvx2) k = &kAvx2;
+  return *k;
 }
 
 const ZoneRowKernels& ZoneRows() {
-  static const ZoneRowKernels& chosen = ZoneRowsFor(ChosenKernelIsa());
+  static const ZoneRowKernels& chosen = ZoneRowKernelsFor(ProcessKernelIsa());
   return chosen;
 }
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <span>
 #include <string>
@@ -161,3 +162,8 @@ inline std::vector<int> EdgeWidths() {
 }
 
 }  // namespace checkasm
+
+namespace brantel {
+// Test parameters print as the set's name.
+inline void PrintTo(KernelIsa isa, std::ostream* os) { *os << KernelIsaName(isa); }
+}  // namespace brantel

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "checkasm.h"
+#include "convert/convert_kernels.h"
+#include "deinterlace/deinterlace_kernels.h"
 #include "test_convert_paths.h"
 #include "vidora/convert.h"
+#include "winapi/cpu.h"
 
 namespace brantel::vidora {
 namespace {
@@ -27,7 +30,7 @@ using ConvertPaths = ProcessorPathTest;
 
 // U = V = 128 gives B = G = R = Y in every variant (the two +1 terms of G in
 // the 8-bit rule shift to 0).
-TEST_P(ConvertPaths, GreyStaysGreyInEveryVariant) {
+PATH_TEST(ConvertPaths, GreyStaysGreyInEveryVariant) {
   for (int y : {0, 1, 16, 127, 128, 200, 254, 255}) {
     SCOPED_TRACE("luma " + std::to_string(y));
     const auto Y = static_cast<std::uint8_t>(y);
@@ -55,7 +58,7 @@ TEST_P(ConvertPaths, GreyStaysGreyInEveryVariant) {
 
 // The 8-bit rule on worked values; the second row shows the two G terms
 // shifted separately: (89 >> 8) + (184 >> 8) = 0, where one shift gives 1.
-TEST_P(ConvertPaths, FastRuleWorkedValues) {
+PATH_TEST(ConvertPaths, FastRuleWorkedValues) {
   struct Case {
     std::uint8_t u, y, v;
     std::array<int, 3> bgr;
@@ -80,7 +83,7 @@ TEST_P(ConvertPaths, FastRuleWorkedValues) {
 
 // Strides: dstStride in 32-bit pixels (Fast, HiQ) or bytes (RGB24), srcStride
 // in pixels rounded down to even; bytes outside the rows stay untouched.
-TEST_P(ConvertPaths, UyvyToRgbStrideUnits) {
+PATH_TEST(ConvertPaths, UyvyToRgbStrideUnits) {
   const int width = 6, height = 3, srcStride = 9;  // rows at (9 / 2) * 4 = 16 bytes
   Bytes src(16 * height);
   for (int r = 0; r < height; ++r)
@@ -100,7 +103,7 @@ TEST_P(ConvertPaths, UyvyToRgbStrideUnits) {
 // Width 20: 16 pixels in 6-bit fixed point, 4 in floating point, which differ
 // here: fixed (0, 32, 202), float (0, 33, 203). An odd last row is untouched,
 // and dstStride counts 16-bit units.
-TEST_P(ConvertPaths, PlanarFixedPointThenFloatTail) {
+PATH_TEST(ConvertPaths, PlanarFixedPointThenFloatTail) {
   const int width = 20, height = 3, pitch = 96;  // bytes; dstStride = 48
   const Bytes Y(width * height, 77), U(10 * 2, 68), V(10 * 2, 218);
   Bytes out(pitch * height, 0xEE);
@@ -116,7 +119,7 @@ TEST_P(ConvertPaths, PlanarFixedPointThenFloatTail) {
 }
 
 // Each chroma sample serves a 2 x 2 block.
-TEST_P(ConvertPaths, PlanarChromaPerTwoByTwo) {
+PATH_TEST(ConvertPaths, PlanarChromaPerTwoByTwo) {
   const int width = 32, height = 4;
   Bytes Y(width * height, 100), U(16 * 2, 128), V(16 * 2, 128);
   U[16 + 5] = 255;  // chroma row 1, column 5: pixels (10..11, 2..3)
@@ -133,7 +136,7 @@ TEST_P(ConvertPaths, PlanarChromaPerTwoByTwo) {
 // A parabola through the neighbours' chroma, a quarter step each way:
 // U = 100, 102, 104 gives 101.5 and 102.5 for the middle pair; neighbours 5
 // or more away leave the chroma as it is, and so do the first and last pairs.
-TEST_P(ConvertPaths, HiQRefinesChromaBetweenCloseNeighbours) {
+PATH_TEST(ConvertPaths, HiQRefinesChromaBetweenCloseNeighbours) {
   struct Case {
     std::array<std::uint8_t, 3> u;
     std::array<int, 4> bg;  // B, G of the middle pair's first and second pixel (Y 100, V 128)
@@ -157,7 +160,7 @@ TEST_P(ConvertPaths, HiQRefinesChromaBetweenCloseNeighbours) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Path, ConvertPaths, ::testing::ValuesIn(checkasm::AvailableIsas()), PathName);
+INSTANTIATE_PATHS(ConvertPaths);
 
 TEST(ConvertRgbToYuv, WorkedColoursAndModeByte) {
   struct Case {
@@ -182,13 +185,13 @@ TEST(ConvertCpuGate, FastConversionsNeedMmx) {
     bool mmx, mmxExt, wantRgb32, wantRgb24;
   };
   for (const Case& c : {Case{false, false, false, false}, Case{false, true, true, false}, Case{true, false, true, true}}) {
-    ConvertKernels k = SelectConvertKernels(winapi::CpuFeatures{});
-    k.cpuHasMmx = c.mmx, k.cpuHasMmxExt = c.mmxExt;
-    const ConvertKernels saved = SetConvertKernelsForTesting(k);
+    winapi::CpuFeatures cpu;
+    cpu.mmx = c.mmx, cpu.mmxExt = c.mmxExt;
+    const winapi::CpuFeatures saved = winapi::SetCpuFeaturesForTesting(cpu);
     Bytes rgb32(8 * 2 * 4, 0xEE), rgb24(8 * 2 * 3, 0xEE);
     ConvertYUV2RGBFast(rgb32.data(), 8, uyvy.data(), 8, 8, 2);
     ConvertYUV2RGB24Fast(rgb24.data(), 24, uyvy.data(), 8, 8, 2);
-    SetConvertKernelsForTesting(saved);
+    winapi::SetCpuFeaturesForTesting(saved);
     EXPECT_EQ(rgb32[0], c.wantRgb32 ? 50 : 0xEE) << c.mmx << c.mmxExt;
     EXPECT_EQ(rgb24[0], c.wantRgb24 ? 50 : 0xEE) << c.mmx << c.mmxExt;
   }
@@ -200,13 +203,13 @@ TEST(ConvertKernelChoiceDeathTest, PlainMaskSelectsReferenceRows) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   setenv("BRANTEL_CPU", "plain", 1);
   auto check = [] {
-    const ConvertKernels& k = Kernels();
-    const DeinterlaceKernels& d = DeinterlaceKernelTable();
+    const ConvertKernels& k = Convert();
+    const DeinterlaceKernels& d = Deinterlace();
     const bool plain = k.mergeUyvy == MergeUyvyRow_C && k.splitUyvyLuma == SplitUyvyLumaRow_C &&
                        k.splitUyvyChroma == SplitUyvyChromaRow_C && k.uyvyToRgb32 == UyvyToRgb32Row_C &&
                        k.uyvyToRgb32Stream == UyvyToRgb32Row_C && k.uyvyToRgb24 == UyvyToRgb24Row_C &&
                        k.i420ToRgb32 == I420ToRgb32Row_C && d.average == AverageRow_C &&
-                       d.deinterlace == DeinterlaceRow_C && k.cpuHasMmx && !k.cpuHasMmxExt;
+                       d.deinterlace == DeinterlaceRow_C && ConvertHasMmx() && !ConvertHasMmxExtensions();
     std::exit(plain ? 0 : 1);
   };
   EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");

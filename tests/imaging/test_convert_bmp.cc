@@ -100,13 +100,12 @@ TEST(ConvertYuvToBmp, RectangleRoundingAndWindowRows) {
 
 // Without MMX or MMX extensions the pixels stay black; the header is whole.
 TEST(ConvertYuvToBmp, WithoutMmxPixelsAreBlack) {
-  ConvertKernels k = SelectConvertKernels(winapi::CpuFeatures{});
-  const ConvertKernels saved = SetConvertKernelsForTesting(k);
+  const winapi::CpuFeatures saved = winapi::SetCpuFeaturesForTesting(winapi::CpuFeatures{});
   const Bytes src = GreyRamp(8, 2);
   Bytes out(54 + 48, 0xEE);
   int a = 0, b = 0;
   DLL_ConvertYUV2BMP(src.data(), 8, 2, nullptr, out.data(), a, b);
-  SetConvertKernelsForTesting(saved);
+  winapi::SetCpuFeaturesForTesting(saved);
   EXPECT_EQ(Get32(out.data() + 18), 8u);
   for (std::size_t i = 54; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
 }

@@ -9,9 +9,9 @@
 namespace brantel::vidora {
 namespace {
 
-class ConvertCheckasm : public ::testing::TestWithParam<std::string> {
+class ConvertCheckasm : public ::testing::TestWithParam<KernelIsa> {
  protected:
-  ConvertKernels kernels_ = SelectConvertKernels(checkasm::FeaturesFor(GetParam()));
+  const ConvertKernels& kernels_ = ConvertKernelsFor(GetParam());
   checkasm::Rng rng_;
 
   // The lengths to try: the edge list plus a few random ones.
@@ -124,8 +124,8 @@ TEST_P(ConvertCheckasm, UyvyToRgb32EveryChromaPair) {
   EXPECT_TRUE(checkasm::SameBytes(want2, got2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Isa, ConvertCheckasm, ::testing::ValuesIn(checkasm::AvailableIsas()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Isa, ConvertCheckasm, ::testing::ValuesIn(checkasm::SupportedIsas()),
+                         checkasm::IsaName);
 
 }  // namespace
 }  // namespace brantel::vidora

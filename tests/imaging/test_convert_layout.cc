@@ -101,7 +101,7 @@ struct Planar {
 
 // Both rows of a pair take chroma row k; an odd last row takes the chroma row
 // above; the odd last column and everything past the row stay untouched.
-TEST_P(PackedPlanarPaths, PlanarToUyvyLayout) {
+PATH_TEST(PackedPlanarPaths, PlanarToUyvyLayout) {
   for (int w : {2, 5, 8, 16, 37, 64}) {
     for (int h : {1, 2, 3, 6}) {
       SCOPED_TRACE("size " + std::to_string(w) + "x" + std::to_string(h));
@@ -130,7 +130,7 @@ TEST_P(PackedPlanarPaths, PlanarToUyvyLayout) {
 
 // Luma of every row, chroma of the even rows; only h / 2 chroma rows and
 // w / 2 columns are written.
-TEST_P(PackedPlanarPaths, UyvyToPlanarLayout) {
+PATH_TEST(PackedPlanarPaths, UyvyToPlanarLayout) {
   checkasm::Rng rng;
   for (int w : {2, 5, 8, 16, 37, 64}) {
     for (int h : {1, 2, 3, 6}) {
@@ -157,7 +157,7 @@ TEST_P(PackedPlanarPaths, UyvyToPlanarLayout) {
 }
 
 // The fixed-stride entry points: each passes the strides its contract names.
-TEST_P(PackedPlanarPaths, EntryPointStrides) {
+PATH_TEST(PackedPlanarPaths, EntryPointStrides) {
   const int w = 16, h = 4;
   const Planar tight(w, h, w), wide(w, h, w + 8);
   Bytes want(2 * w * h), got(2 * w * h, 0);
@@ -185,7 +185,7 @@ TEST_P(PackedPlanarPaths, EntryPointStrides) {
   EXPECT_EQ(back.v, wide.v);
 }
 
-INSTANTIATE_TEST_SUITE_P(Path, PackedPlanarPaths, ::testing::ValuesIn(checkasm::AvailableIsas()), PathName);
+INSTANTIATE_PATHS(PackedPlanarPaths);
 
 }  // namespace
 }  // namespace brantel::vidora

@@ -32,7 +32,7 @@ Bytes Row(const Field& f, int r) { return Bytes(f.row(r), f.row(r) + 2 * f.w); }
 
 // A still picture (f1 = f3, f2 = f4): every interpolated row takes the other
 // field, so the frame is a plain weave, in the order the parity says.
-TEST_P(DeinterlacePaths, StillFieldsGiveAPlainWeave) {
+PATH_TEST(DeinterlacePaths, StillFieldsGiveAPlainWeave) {
   checkasm::Rng rng;
   for (int w : {4, 6, 36, 360}) {
     for (int h : {1, 2, 5}) {
@@ -55,7 +55,7 @@ TEST_P(DeinterlacePaths, StillFieldsGiveAPlainWeave) {
 // One pair of a 3-row field: f2 and f4 differ by `diff` at byte `at` of pair 1
 // in the f2/f4 row used by interpolated row 0 (topField false: row 1). The
 // pair is spatial (the average of f1 rows 0 and 1) when that counts as motion.
-TEST_P(DeinterlacePaths, MotionThresholdsPerBytePosition) {
+PATH_TEST(DeinterlacePaths, MotionThresholdsPerBytePosition) {
   struct Case {
     int at, diff;
     bool moved;
@@ -84,7 +84,7 @@ TEST_P(DeinterlacePaths, MotionThresholdsPerBytePosition) {
 }
 
 // f2/f4 still: temporal unless f1 moved against f3 on both of its lines.
-TEST_P(DeinterlacePaths, ScoreNeedsOtherFieldStillAndOneKeptLineStill) {
+PATH_TEST(DeinterlacePaths, ScoreNeedsOtherFieldStillAndOneKeptLineStill) {
   struct Case {
     bool line0Moved, line1Moved, otherMoved;
     bool temporal;
@@ -111,7 +111,7 @@ TEST_P(DeinterlacePaths, ScoreNeedsOtherFieldStillAndOneKeptLineStill) {
 // Planar: the same per plane, luma rows of width bytes, chroma of width / 2
 // with fieldHeight / 2 rows; an odd field height leaves the last chroma row
 // of the frame alone instead of reading past the field.
-TEST_P(DeinterlacePaths, PlanarPerPlane) {
+PATH_TEST(DeinterlacePaths, PlanarPerPlane) {
   checkasm::Rng rng;
   for (int h : {2, 3, 6, 7}) {
     SCOPED_TRACE("field height " + std::to_string(h));
@@ -146,7 +146,7 @@ TEST_P(DeinterlacePaths, PlanarPerPlane) {
   }
 }
 
-TEST_P(DeinterlacePaths, WeaveRowsAndChroma) {
+PATH_TEST(DeinterlacePaths, WeaveRowsAndChroma) {
   const int w = 16, h = 2, cw = 8;
   Bytes aY(w * h, 1), bY(w * h, 2), aU(cw, 10), bU(cw, 11), aV(cw, 20), bV(cw, 40);
   aY[w] = 3, bY[w] = 4;
@@ -178,7 +178,7 @@ TEST_P(DeinterlacePaths, WeaveRowsAndChroma) {
   for (int r = 0; r < 6; ++r) EXPECT_EQ(frame[12 * r], r % 2 ? 100 + r / 2 : r / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Path, DeinterlacePaths, ::testing::ValuesIn(checkasm::AvailableIsas()), PathName);
+INSTANTIATE_PATHS(DeinterlacePaths);
 
 }  // namespace
 }  // namespace brantel::vidora

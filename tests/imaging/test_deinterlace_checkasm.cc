@@ -9,9 +9,9 @@
 namespace brantel::vidora {
 namespace {
 
-class DeinterlaceCheckasm : public ::testing::TestWithParam<std::string> {
+class DeinterlaceCheckasm : public ::testing::TestWithParam<KernelIsa> {
  protected:
-  DeinterlaceKernels kernels_ = SelectDeinterlaceKernels(checkasm::FeaturesFor(GetParam()));
+  const DeinterlaceKernels& kernels_ = DeinterlaceKernelsFor(GetParam());
   checkasm::Rng rng_;
 };
 
@@ -53,8 +53,8 @@ TEST_P(DeinterlaceCheckasm, DeinterlaceRow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Isa, DeinterlaceCheckasm, ::testing::ValuesIn(checkasm::AvailableIsas()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Isa, DeinterlaceCheckasm, ::testing::ValuesIn(checkasm::SupportedIsas()),
+                         checkasm::IsaName);
 
 }  // namespace
 }  // namespace brantel::vidora

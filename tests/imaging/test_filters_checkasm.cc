@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "checkasm.h"
-#include "simd_isas.h"
 #include "filters/brightness_kernels.h"
 #include "filters/contrast_kernels.h"
 #include "filters/sharpen_kernels.h"
@@ -30,7 +29,7 @@ void CompareRows(checkasm::Rng& rng, int n, Apply apply) {
 TEST(FiltersCheckasm, Brightness) {
   checkasm::Rng rng;
   const BrightnessKernels& plain = BrightnessKernelsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
     const BrightnessKernels& k = BrightnessKernelsFor(isa);
     for (int n : checkasm::EdgeWidths()) {
@@ -53,7 +52,7 @@ TEST(FiltersCheckasm, Brightness) {
 TEST(FiltersCheckasm, Contrast) {
   checkasm::Rng rng;
   const ContrastKernels& plain = ContrastKernelsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
     const ContrastKernels& k = ContrastKernelsFor(isa);
     for (int n : checkasm::EdgeWidths()) {
@@ -99,7 +98,7 @@ void CompareSharpen(checkasm::Rng& rng, SharpenRowFn ref, SharpenRowFn simd, int
 TEST(FiltersCheckasm, Sharpen) {
   checkasm::Rng rng;
   const SharpenKernels& plain = SharpenKernelsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
     const SharpenKernels& k = SharpenKernelsFor(isa);
     for (int width : checkasm::EdgeWidths()) {

@@ -183,7 +183,7 @@ TEST(PlainProcessorDeathTest, BrantelCpuPlainSelectsPlainResults) {
     Bytes src = FlatUyvy(w, h, 200), dst(src.size(), 0);
     SharpenFilter(src.data(), w, h, dst.data(), 100);
     const bool copied = dst == src;
-    const bool plainKernels = brantel::vidora::ChosenKernelIsa() == brantel::vidora::KernelIsa::kPlain;
+    const bool plainKernels = brantel::ProcessKernelIsa() == brantel::KernelIsa::kPlain;
     std::exit(copied && plainKernels ? 0 : 1);
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");

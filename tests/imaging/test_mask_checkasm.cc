@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "checkasm.h"
-#include "simd_isas.h"
 #include "mask/blend_kernels.h"
 #include "mask/mosaic_kernels.h"
 
@@ -30,7 +29,7 @@ void CompareBlock(checkasm::Rng& rng, MosaicBlockFn ref, MosaicBlockFn simd, int
 TEST(MaskCheckasm, MosaicBlocks) {
   checkasm::Rng rng;
   const MosaicKernels& plain = MosaicKernelsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
     const MosaicKernels& k = MosaicKernelsFor(isa);
     for (int trial = 0; trial < 50; ++trial) {
@@ -47,7 +46,7 @@ TEST(MaskCheckasm, MosaicBlocks) {
 TEST(MaskCheckasm, BlendRows) {
   checkasm::Rng rng;
   const BlendKernels& plain = BlendKernelsFor(KernelIsa::kPlain);
-  for (KernelIsa isa : SimdIsas()) {
+  for (KernelIsa isa : checkasm::SimdIsas()) {
     SCOPED_TRACE(KernelIsaName(isa));
     const BlendKernels& k = BlendKernelsFor(isa);
     for (int pairs : checkasm::EdgeWidths()) {
