@@ -26,7 +26,7 @@ constexpr int kOutsidePicture = 4161600;
 // Sum of squared byte differences of two blocks whose rows are rowBytes apart.
 int SquaredDiff(const unsigned char* a, const unsigned char* b, std::ptrdiff_t rowBytes) {
   int sum = 0;
-  for (int y = 0; y < quillet::kBlockSize; ++y, a += rowBytes, b += rowBytes)
+  for (int y = 0; y < brantel::quillet::kBlockSize; ++y, a += rowBytes, b += rowBytes)
     for (int x = 0; x < kBlockRowBytes; ++x) {
       const int d = a[x] - b[x];
       sum += d * d;
@@ -59,7 +59,7 @@ DeltaBase::DeltaBase(int width, int height, int period) {
 DeltaBase::~DeltaBase() = default;
 
 void DeltaBase::TestCPU() {
-  const quillet::ProcessorFlags& p = quillet::Processor();
+  const brantel::quillet::ProcessorFlags& p = brantel::quillet::Processor();
   m_ISSE = p.integerSse;
 }
 
@@ -73,9 +73,9 @@ void DeltaBase::SetStatus(int column, int row, int value) {
   m_status[static_cast<size_t>(row * m_blocksPerRow + column)] = value;
 }
 
-void DeltaBase::ClearStatus() { std::fill(m_status.begin(), m_status.end(), quillet::kStatusUnchanged); }
+void DeltaBase::ClearStatus() { std::fill(m_status.begin(), m_status.end(), brantel::quillet::kStatusUnchanged); }
 
-void DeltaBase::SetAllStored() { std::fill(m_status.begin(), m_status.end(), quillet::kStatusNew); }
+void DeltaBase::SetAllStored() { std::fill(m_status.begin(), m_status.end(), brantel::quillet::kStatusNew); }
 
 void DeltaBase::CopyImage(unsigned char* dst, const unsigned char* src) const {
   std::memcpy(dst, src, pictureBytes());
@@ -102,7 +102,8 @@ void DeltaBase::CopyBlock(unsigned char* dst, const unsigned char* src) const {
 }
 
 void DeltaBase::CopyBlock(unsigned char* dst, int dstStep, const unsigned char* src, int srcStep) {
-  for (int y = 0; y < quillet::kBlockSize; ++y) std::memcpy(dst + y * dstStep, src + y * srcStep, kBlockRowBytes);
+  for (int y = 0; y < brantel::quillet::kBlockSize; ++y)
+    std::memcpy(dst + y * dstStep, src + y * srcStep, kBlockRowBytes);
 }
 
 void DeltaBase::CopyBlockToPrev(const unsigned char* src, int column, int row, int toColumn, int toRow) {
@@ -137,7 +138,7 @@ int DeltaBase::AbsDiffBlocks(const unsigned char* p, int column, int row, const 
   const unsigned char* a = AddrBlock(const_cast<unsigned char*>(p), column, row);
   const unsigned char* b = AddrBlock(const_cast<unsigned char*>(q), column2, row2);
   int sum = 0;
-  for (int y = 0; y < quillet::kBlockSize; ++y, a += RowBytes(), b += RowBytes())
+  for (int y = 0; y < brantel::quillet::kBlockSize; ++y, a += RowBytes(), b += RowBytes())
     for (int x = 0; x < kBlockRowBytes; ++x) sum += std::abs(a[x] - b[x]);
   return sum;
 }

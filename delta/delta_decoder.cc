@@ -11,8 +11,8 @@ namespace {
 constexpr int kDeblockLimit = 25;
 constexpr int kStatusSymbols = 3;
 // Symbols of the status field: 0 unchanged, 1 from background, 2 new.
-constexpr int kStatusOfSymbol[kStatusSymbols] = {quillet::kStatusUnchanged, quillet::kStatusBackground,
-                                                 quillet::kStatusNew};
+constexpr int kStatusOfSymbol[kStatusSymbols] = {brantel::quillet::kStatusUnchanged,
+                                                 brantel::quillet::kStatusBackground, brantel::quillet::kStatusNew};
 
 unsigned char Clamp8(int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
 
@@ -22,11 +22,12 @@ DeltaDecoder::DeltaDecoder(int width, int height, int sourceWidth, int sourceHei
     : DeltaBase(width, height, period) {
   try {
     m_output.assign(pictureBytes() + static_cast<size_t>(RowBytes()), 0);
-    m_strip.assign(static_cast<size_t>(m_blockCount) * quillet::kBlockSize * quillet::kBlockSize * 2, 0);
-    m_jpegData.assign(quillet::kJpegBytes, 0);
-    m_image.assign(quillet::kImageBytes, 0);
-    m_slices.assign(quillet::kImageBytes, 0);
-    m_sliceIn.assign(quillet::kImageBytes, 0);
+    m_strip.assign(static_cast<size_t>(m_blockCount) * brantel::quillet::kBlockSize * brantel::quillet::kBlockSize * 2,
+                   0);
+    m_jpegData.assign(brantel::quillet::kJpegBytes, 0);
+    m_image.assign(brantel::quillet::kImageBytes, 0);
+    m_slices.assign(brantel::quillet::kImageBytes, 0);
+    m_sliceIn.assign(brantel::quillet::kImageBytes, 0);
   } catch (const std::bad_alloc&) {
     throw EAllocMem();
   }
@@ -58,7 +59,7 @@ void DeltaDecoder::AppendSlice(const unsigned char* data, int length) {
 }
 
 void DeltaDecoder::SliceBookkeeping(int kind) {
-  if (kind == quillet::kFullFrame) {
+  if (kind == brantel::quillet::kFullFrame) {
     m_countdown = m_period;
     m_sliceBytes = 0;
     m_sliceOverflow = false;
@@ -66,7 +67,7 @@ void DeltaDecoder::SliceBookkeeping(int kind) {
   }
   if (--m_countdown > 0) return;
   const bool haveSlices = m_sliceBytes > 0 && !m_sliceOverflow;
-  if (kind == quillet::kDeltaFrame || haveSlices) {
+  if (kind == brantel::quillet::kDeltaFrame || haveSlices) {
     MergePrevBackgroundImage();
     if (haveSlices) {
       try {
@@ -96,12 +97,12 @@ void DeltaDecoder::ApplyKeyFrame(int kind, const unsigned char* image, int image
   DecodeKeyImage(image, imageLength);
   CopyImage(m_current.data(), m_output.data());
   std::fill(m_ages.begin(), m_ages.end(), m_frameNumber);
-  if (kind == quillet::kFullFrame) CopyImage(m_background.data(), m_output.data());
+  if (kind == brantel::quillet::kFullFrame) CopyImage(m_background.data(), m_output.data());
 }
 
 void DeltaDecoder::ApplyDeltaFrame(const unsigned char* strip, int stripWidth, const unsigned char* slice,
                                    int sliceLength) {
-  SliceBookkeeping(quillet::kDeltaFrame);
+  SliceBookkeeping(brantel::quillet::kDeltaFrame);
   AppendSlice(slice, sliceLength);
   int next = 0;
   for (int row = 0; row < m_blockRows; ++row)
@@ -109,15 +110,15 @@ void DeltaDecoder::ApplyDeltaFrame(const unsigned char* strip, int stripWidth, c
       const size_t index = static_cast<size_t>(row * m_blocksPerRow + column);
       unsigned char* out = AddrBlock(m_output.data(), column, row);
       switch (m_status[index]) {
-        case quillet::kStatusNew:
-          if (strip != nullptr && next * quillet::kBlockSize < stripWidth) {
+        case brantel::quillet::kStatusNew:
+          if (strip != nullptr && next * brantel::quillet::kBlockSize < stripWidth) {
             CopyBlock(AddrBlock(m_current.data(), column, row), RowBytes(), strip + next * 16, stripWidth * 2);
             m_ages[index] = m_frameNumber;
           }
           ++next;
           CopyBlock(out, AddrBlock(m_current.data(), column, row));
           break;
-        case quillet::kStatusBackground:
+        case brantel::quillet::kStatusBackground:
           CopyBlock(out, AddrBlock(m_background.data(), column, row));
           break;
         default:
@@ -152,7 +153,7 @@ void DeltaDecoder::DeBlockTopHor(int column, int row) {
 void DeltaDecoder::DeBlockLeftVert(int column, int row) {
   const int stride = RowBytes();
   unsigned char* p = AddrBlock(m_output.data(), column, row);
-  for (int y = 0; y < quillet::kBlockSize; ++y, p += stride) {
+  for (int y = 0; y < brantel::quillet::kBlockSize; ++y, p += stride) {
     // Luma bytes: the last two pixels on the left are at -3 and -1, the
     // first two on the right at 1 and 3.
     const int e = p[1] - p[-1];
@@ -170,9 +171,9 @@ bool DeltaDecoder::ReadStatusField(InputVideo* in) {
   const int background = static_cast<int>(counts & 0xFFFF);
   if (unchanged + background > m_blockCount) return false;
   const int fresh = m_blockCount - unchanged - background;
-  const int single = unchanged == m_blockCount ? quillet::kStatusUnchanged
-                     : background == m_blockCount ? quillet::kStatusBackground
-                     : fresh == m_blockCount      ? quillet::kStatusNew
+  const int single = unchanged == m_blockCount    ? brantel::quillet::kStatusUnchanged
+                     : background == m_blockCount ? brantel::quillet::kStatusBackground
+                     : fresh == m_blockCount      ? brantel::quillet::kStatusNew
                                                   : -1;
   if (single >= 0) {
     std::fill(m_status.begin(), m_status.end(), single);
@@ -193,7 +194,7 @@ bool DeltaDecoder::ReadStatusField(InputVideo* in) {
   const int skipLimit = m_blockCount + 16;
   for (int skipped = 0; skipped < skipLimit; ++skipped) {
     const int word = in->ReadMarker();
-    if (word == quillet::kStatusEnd) return true;
+    if (word == brantel::quillet::kStatusEnd) return true;
     if (auto* b = dynamic_cast<InputVideoBuffer*>(in); b && b->exhausted()) return false;
     if (auto* f = dynamic_cast<InputVideoFile*>(in); f && f->exhausted()) return false;
   }
@@ -213,7 +214,7 @@ unsigned char* DeltaDecoder::DecodeFrame(InputVideo* in, bool) {
   const size_t start = buffer ? buffer->position() : 0;
   const int kind = in->ReadMarker();
 
-  if (kind == quillet::kFullFrame || kind == quillet::kWaveletFrame) {
+  if (kind == brantel::quillet::kFullFrame || kind == brantel::quillet::kWaveletFrame) {
     in->ReadMarker();  // frame number of the encoder
     int imageLength = 0;
     if (!ReadImageChecked(in, m_image.data(), imageLength, m_image.size())) {
@@ -227,7 +228,7 @@ unsigned char* DeltaDecoder::DecodeFrame(InputVideo* in, bool) {
       sliceLength = 0;
     }
     ApplyKeyFrame(kind, m_image.data(), imageLength, sliceData, sliceLength);
-  } else if (kind == quillet::kDeltaFrame) {
+  } else if (kind == brantel::quillet::kDeltaFrame) {
     in->ReadMarker();  // frame number of the encoder
     if (!ReadStatusField(in)) {
       m_damaged = true;
@@ -236,19 +237,19 @@ unsigned char* DeltaDecoder::DecodeFrame(InputVideo* in, bool) {
     const uint32_t combined = static_cast<uint32_t>(in->ReadMarker());
     const int stripWidth = static_cast<int>(combined >> 16);
     const int sliceLength = static_cast<int>(combined & 0xFFFF);
-    const int fresh = static_cast<int>(std::count(m_status.begin(), m_status.end(), quillet::kStatusNew));
+    const int fresh = static_cast<int>(std::count(m_status.begin(), m_status.end(), brantel::quillet::kStatusNew));
     const unsigned char* strip = nullptr;
     if (stripWidth > 0) {
       int dataLength = 0;
       const unsigned char* header = StripHeader(stripWidth);
-      const bool read = ReadImageChecked(in, m_jpegData.data() + quillet::kStripHeaderBytes, dataLength,
-                                         m_jpegData.size() - quillet::kStripHeaderBytes);
+      const bool read = ReadImageChecked(in, m_jpegData.data() + brantel::quillet::kStripHeaderBytes, dataLength,
+                                         m_jpegData.size() - brantel::quillet::kStripHeaderBytes);
       int w = 0, h = 0;
-      if (read && header && stripWidth == fresh * quillet::kBlockSize) {
-        std::memcpy(m_jpegData.data(), header, quillet::kStripHeaderBytes);
-        if (m_jpeg.Decompress(m_jpegData.data(), quillet::kStripHeaderBytes + dataLength, m_strip.data(), w, h, 1,
-                              m_strip.size()) &&
-            w == stripWidth && h == quillet::kBlockSize)
+      if (read && header && stripWidth == fresh * brantel::quillet::kBlockSize) {
+        std::memcpy(m_jpegData.data(), header, brantel::quillet::kStripHeaderBytes);
+        if (m_jpeg.Decompress(m_jpegData.data(), brantel::quillet::kStripHeaderBytes + dataLength, m_strip.data(), w, h,
+                              1, m_strip.size()) &&
+            w == stripWidth && h == brantel::quillet::kBlockSize)
           strip = m_strip.data();
       }
       if (strip == nullptr) m_damaged = true;

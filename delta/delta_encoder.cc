@@ -19,7 +19,7 @@ constexpr int kNeutralChroma = 128;
 constexpr int kStatusSymbols = 3;
 
 int SymbolOfStatus(int status) {
-  return status == quillet::kStatusUnchanged ? 0 : (status == quillet::kStatusBackground ? 1 : 2);
+  return status == brantel::quillet::kStatusUnchanged ? 0 : (status == brantel::quillet::kStatusBackground ? 1 : 2);
 }
 
 }  // namespace
@@ -28,14 +28,15 @@ DeltaEncoder::DeltaEncoder(int width, int height, int period, float) : DeltaBase
   m_maxNewBlocks = kMaxNewBlocks[m_resolution];
   try {
     // The strip holds every block but one of the largest delta frame.
-    m_strip.assign(static_cast<size_t>(m_maxNewBlocks) * quillet::kBlockSize * quillet::kBlockSize * 2, 0);
+    m_strip.assign(
+        static_cast<size_t>(m_maxNewBlocks) * brantel::quillet::kBlockSize * brantel::quillet::kBlockSize * 2, 0);
     m_work.assign(pictureBytes(), 0);
     m_candidate.assign(pictureBytes(), 0);
     m_accumulated.assign(static_cast<size_t>(m_blockCount), 0);
-    m_jpegOut.assign(quillet::kJpegBytes, 0);
-    m_waveletOut.assign(quillet::kImageBytes, 0);
-    m_keyImage.assign(quillet::kImageBytes, 0);
-    m_sliceRef.assign(quillet::kImageBytes, 0);
+    m_jpegOut.assign(brantel::quillet::kJpegBytes, 0);
+    m_waveletOut.assign(brantel::quillet::kImageBytes, 0);
+    m_keyImage.assign(brantel::quillet::kImageBytes, 0);
+    m_sliceRef.assign(brantel::quillet::kImageBytes, 0);
   } catch (const std::bad_alloc&) {
     throw EAllocMem();
   }
@@ -58,7 +59,7 @@ const unsigned char* DeltaEncoder::Reconstruction() const {
 
 void DeltaEncoder::Prefilter(unsigned char* dst, const unsigned char* src) const {
   if (m_ISSE)
-    quillet::LumaMedianPrefilter(src, dst, m_width, m_height);
+    brantel::quillet::LumaMedianPrefilter(src, dst, m_width, m_height);
   else
     CopyImage(dst, src);
 }
@@ -127,7 +128,7 @@ void DeltaEncoder::WriteStatusField(OutputVideo* out) {
   for (int status : m_status) Ac_encode_symbol(&encoder, &model, SymbolOfStatus(status), out);
   Ac_encoder_done(&encoder, out);
   out->CloseBitStream();
-  out->WriteMarker(quillet::kStatusEnd);
+  out->WriteMarker(brantel::quillet::kStatusEnd);
   Ac_model_done(&model);
 }
 
@@ -135,9 +136,9 @@ void DeltaEncoder::WriteDeltaFrame(OutputVideo* out, const unsigned char* stripD
                                    int stripWidth) {
   const unsigned char* slice = nullptr;
   const int sliceLength = TakeSlice(&slice);
-  m_lastKind = quillet::kDeltaFrame;
+  m_lastKind = brantel::quillet::kDeltaFrame;
   if (out) {
-    out->WriteMarker(quillet::kDeltaFrame);
+    out->WriteMarker(brantel::quillet::kDeltaFrame);
     out->WriteMarker(m_frameNumber);
     WriteStatusField(out);
     out->WriteMarker(sliceLength | stripWidth << 16);
@@ -149,8 +150,8 @@ void DeltaEncoder::WriteDeltaFrame(OutputVideo* out, const unsigned char* stripD
     const unsigned char* strip = nullptr;
     if (stripWidth > 0) {
       int w = 0, h = 0;
-      if (m_jpeg.Decompress(m_jpegOut.data(), stripDataLength + quillet::kStripHeaderBytes, m_mirrorStrip.data(), w,
-                            h, 1, m_mirrorStrip.size()))
+      if (m_jpeg.Decompress(m_jpegOut.data(), stripDataLength + brantel::quillet::kStripHeaderBytes,
+                            m_mirrorStrip.data(), w, h, 1, m_mirrorStrip.size()))
         strip = m_mirrorStrip.data();
     }
     m_mirror->BeginFrame();
@@ -177,13 +178,13 @@ void DeltaEncoder::EncodeFrame(unsigned char* picture, unsigned char* waveletIma
     PrepareSlice(waveletImage, waveletLength);
     m_countdown = m_period;
     PrepareKeyImage(waveletImage, waveletLength);
-    WriteKeyFrame(quillet::kFullFrame, out);
+    WriteKeyFrame(brantel::quillet::kFullFrame, out);
   } else {
     Prefilter(m_work.data(), picture);
     const int savedThreshold = m_threshold;
     bool neutral = m_blocksPerRow > 1 && m_blockRows > 1;
     const unsigned char* grey = AddrBlock(m_work.data(), 1, 1);
-    for (int y = 0; y < quillet::kBlockSize && neutral; ++y)
+    for (int y = 0; y < brantel::quillet::kBlockSize && neutral; ++y)
       for (int x = 0; x < 16; x += 2)
         if (grey[y * RowBytes() + x] != kNeutralChroma) neutral = false;
     if (neutral) m_threshold /= 2;
@@ -206,23 +207,23 @@ void DeltaEncoder::EncodeFrame(unsigned char* picture, unsigned char* waveletIma
         const int m = std::min(d, e);
         m_accumulated[i] += m;
         if (m > t || (m > t / 3 && m_accumulated[i] > 4 * t)) {
-          m_status[i] = quillet::kStatusNew;
+          m_status[i] = brantel::quillet::kStatusNew;
           m_accumulated[i] = 0;
           ++fresh;
         } else {
           // A tie (a repeated picture matches both) keeps the block unchanged.
-          m_status[i] = d <= e ? quillet::kStatusUnchanged : quillet::kStatusBackground;
+          m_status[i] = d <= e ? brantel::quillet::kStatusUnchanged : brantel::quillet::kStatusBackground;
         }
       }
     m_threshold = savedThreshold;
 
     if (fresh < m_maxNewBlocks) {
       int next = 0;
-      const int stripWidth = fresh * quillet::kBlockSize;
+      const int stripWidth = fresh * brantel::quillet::kBlockSize;
       for (int row = 0; row < m_blockRows; ++row)
         for (int column = 0; column < m_blocksPerRow; ++column) {
           const size_t i = static_cast<size_t>(row * m_blocksPerRow + column);
-          if (m_status[i] != quillet::kStatusNew) continue;
+          if (m_status[i] != brantel::quillet::kStatusNew) continue;
           CopyBlockToPrev(m_work.data(), column, row, column, row);
           m_ages[i] = m_frameNumber;
           CopyBlock(m_strip.data() + next * 16, stripWidth * 2, AddrBlock(picture, column, row), RowBytes());
@@ -231,24 +232,24 @@ void DeltaEncoder::EncodeFrame(unsigned char* picture, unsigned char* waveletIma
       int jpegSize = 0;
       if (stripWidth > 0) {
         m_jpeg.m_quality = m_quality;
-        if (!m_jpeg.Compress(m_strip.data(), stripWidth, quillet::kBlockSize, m_jpegOut.data(), jpegSize, 1) ||
-            jpegSize <= quillet::kStripHeaderBytes)
+        if (!m_jpeg.Compress(m_strip.data(), stripWidth, brantel::quillet::kBlockSize, m_jpegOut.data(), jpegSize, 1) ||
+            jpegSize <= brantel::quillet::kStripHeaderBytes)
           throw EJPEGCompress();
         // The decoder rebuilds the header from the width alone; a stream
         // whose header differs could not be decoded.
         const unsigned char* header = DeltaDecoder::StripHeader(stripWidth);
-        if (header == nullptr || std::memcmp(header, m_jpegOut.data(), quillet::kStripHeaderBytes) != 0)
+        if (header == nullptr || std::memcmp(header, m_jpegOut.data(), brantel::quillet::kStripHeaderBytes) != 0)
           throw EJPEGCompress();
       }
-      WriteDeltaFrame(out, m_jpegOut.data() + quillet::kStripHeaderBytes,
-                      stripWidth > 0 ? jpegSize - quillet::kStripHeaderBytes : 0, stripWidth);
+      WriteDeltaFrame(out, m_jpegOut.data() + brantel::quillet::kStripHeaderBytes,
+                      stripWidth > 0 ? jpegSize - brantel::quillet::kStripHeaderBytes : 0, stripWidth);
     } else {
       SetAllStored();
       CopyImage(m_current.data(), m_work.data());
       std::fill(m_ages.begin(), m_ages.end(), m_frameNumber);
       std::fill(m_accumulated.begin(), m_accumulated.end(), 0);
       PrepareKeyImage(waveletImage, waveletLength);
-      WriteKeyFrame(quillet::kWaveletFrame, out);
+      WriteKeyFrame(brantel::quillet::kWaveletFrame, out);
     }
   }
   if (auto* buffer = dynamic_cast<OutputVideoBuffer*>(out)) m_bytes = buffer->m_bytes;

@@ -6,7 +6,7 @@
 
 #include "median_prefilter.h"
 
-namespace quillet {
+namespace brantel::quillet {
 
 namespace {
 
@@ -44,4 +44,4 @@ void LumaMedianPrefilter(const uint8_t* src, uint8_t* dst, int width, int height
   }
 }
 
-}  // namespace quillet
+}  // namespace brantel::quillet

@@ -7,7 +7,7 @@
 #include "processor.h"
 #include "quillet/wavelet_utils.h"
 
-namespace quillet {
+namespace brantel::quillet {
 
 namespace {
 
@@ -34,12 +34,12 @@ const ProcessorFlags& Processor() {
   return flags;
 }
 
-}  // namespace quillet
+}  // namespace brantel::quillet
 
-bool isSSEAvailable() { return quillet::Processor().sse; }
-bool isSSE2Available() { return quillet::Processor().sse2; }
-bool isISSEAvailable() { return quillet::Processor().integerSse; }
-bool is3DNowAvailable() { return quillet::Processor().amd3DNow; }
+bool isSSEAvailable() { return brantel::quillet::Processor().sse; }
+bool isSSE2Available() { return brantel::quillet::Processor().sse2; }
+bool isISSEAvailable() { return brantel::quillet::Processor().integerSse; }
+bool is3DNowAvailable() { return brantel::quillet::Processor().amd3DNow; }
 
 bool OpenDelta() { return true; }
 bool CloseDelta() { return true; }

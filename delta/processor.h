@@ -1,7 +1,7 @@
 // Processor features the library's paths depend on, tested once.
 #pragma once
 
-namespace quillet {
+namespace brantel::quillet {
 
 struct ProcessorFlags {
   bool sse = false;
@@ -12,4 +12,4 @@ struct ProcessorFlags {
 
 const ProcessorFlags& Processor();
 
-}  // namespace quillet
+}  // namespace brantel::quillet

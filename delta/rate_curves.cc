@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-namespace quillet {
+namespace brantel::quillet {
 
 namespace {
 
@@ -85,4 +85,4 @@ double RateCurveAt(int qualityType, int band, double x) {
   return c[i] + (x - i) * (c[i + 1] - c[i]);
 }
 
-}  // namespace quillet
+}  // namespace brantel::quillet

@@ -18,7 +18,7 @@
 // take band 39's). The other two types share the end points.
 #pragma once
 
-namespace quillet {
+namespace brantel::quillet {
 
 inline constexpr int kRateBands = 42;
 inline constexpr int kRateIndices = 41;
@@ -31,4 +31,4 @@ float RateCurveEntry(int qualityType, int band, int k);
 // and 1, clamped at 0).
 double RateCurveAt(int qualityType, int band, double x);
 
-}  // namespace quillet
+}  // namespace brantel::quillet

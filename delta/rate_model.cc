@@ -4,7 +4,7 @@
 
 #include "rate_curves.h"
 
-namespace quillet {
+namespace brantel::quillet {
 
 namespace {
 
@@ -38,15 +38,15 @@ double NominalArea(int level) {
 double Step(const BandSteps& s, double lambda) { return std::pow(s.a, 1 - lambda) * std::pow(s.b, lambda); }
 
 struct Predictor {
-  const ondrel::Geometry& g;
+  const brantel::ondrel::Geometry& g;
   const BandStatistics& stats;
   double pixels;
-  std::array<double, ondrel::kBandCount> spread{};  // g_b
-  std::array<double, ondrel::kBandCount> share{};   // f_b
+  std::array<double, brantel::ondrel::kBandCount> spread{};  // g_b
+  std::array<double, brantel::ondrel::kBandCount> share{};   // f_b
 
   double Rate(double lambda) const {
     double bits = 0;
-    for (int b = 0; b < ondrel::kBandCount; ++b) {
+    for (int b = 0; b < brantel::ondrel::kBandCount; ++b) {
       if (!stats.present[b] || share[b] == 0) continue;
       const double x = 10 * (2 - std::log10(Step(StepsOfBand(b), lambda)) + spread[b]);
       if (!std::isfinite(x)) continue;
@@ -59,8 +59,8 @@ struct Predictor {
 }  // namespace
 
 BandSteps StepsOfBand(int band) {
-  const int level = ondrel::BandLevel(band);
-  const int c = ondrel::BandComponent(band);
+  const int level = brantel::ondrel::BandLevel(band);
+  const int c = brantel::ondrel::BandComponent(band);
   const int o = Orientation(band);
   const double o0 = o < 0 ? 1 : diag_hor_vert0[o];
   const double o1 = o < 0 ? 1 : diag_hor_vert1[o];
@@ -69,10 +69,10 @@ BandSteps StepsOfBand(int band) {
           clip_levels[level] * clip_yuv_bias[c] * oc};
 }
 
-BandStatistics MeasureBands(const ondrel::Geometry& geometry, const ondrel::BandTargets& bands) {
+BandStatistics MeasureBands(const brantel::ondrel::Geometry& geometry, const brantel::ondrel::BandTargets& bands) {
   BandStatistics s;
-  for (int b = 0; b < ondrel::kBandCount; ++b) {
-    const ondrel::Band& band = geometry.bands[b];
+  for (int b = 0; b < brantel::ondrel::kBandCount; ++b) {
+    const brantel::ondrel::Band& band = geometry.bands[b];
     s.present[b] = band.present;
     if (!band.present || bands.at[b] == nullptr) continue;
     uint64_t sum = 0;
@@ -88,11 +88,11 @@ BandStatistics MeasureBands(const ondrel::Geometry& geometry, const ondrel::Band
   return s;
 }
 
-BandRequant DesignQuantisers(const ondrel::Geometry& geometry, const BandStatistics& stats, int pictureWidth,
+BandRequant DesignQuantisers(const brantel::ondrel::Geometry& geometry, const BandStatistics& stats, int pictureWidth,
                              int pictureHeight, double target) {
   Predictor p{geometry, stats, static_cast<double>(pictureWidth) * pictureHeight};
-  for (int b = 0; b < ondrel::kBandCount; ++b) {
-    const ondrel::Band& band = geometry.bands[b];
+  for (int b = 0; b < brantel::ondrel::kBandCount; ++b) {
+    const brantel::ondrel::Band& band = geometry.bands[b];
     const double area = static_cast<double>(band.count());
     if (area == 0 || p.pixels <= 0) continue;
     p.share[b] = area / p.pixels;
@@ -119,7 +119,7 @@ BandRequant DesignQuantisers(const ondrel::Geometry& geometry, const BandStatist
   BandRequant out;
   out.lambda = lambda;
   out.predictedBitsPerPixel = p.Rate(lambda);
-  for (int b = 0; b < ondrel::kBandCount; ++b) {
+  for (int b = 0; b < brantel::ondrel::kBandCount; ++b) {
     const BandSteps steps = StepsOfBand(b);
     const double s = Step(steps, lambda);
     if (s < steps.clip) {
@@ -130,4 +130,4 @@ BandRequant DesignQuantisers(const ondrel::Geometry& geometry, const BandStatist
   return out;
 }
 
-}  // namespace quillet
+}  // namespace brantel::quillet

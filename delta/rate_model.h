@@ -13,16 +13,16 @@
 
 #include "ondrel_core/geometry.h"
 
-namespace quillet {
+namespace brantel::quillet {
 
 struct BandStatistics {
-  std::array<uint16_t, ondrel::kBandCount> energy{};  // e_b
-  std::array<bool, ondrel::kBandCount> present{};     // level >= scale level
+  std::array<uint16_t, brantel::ondrel::kBandCount> energy{};  // e_b
+  std::array<bool, brantel::ondrel::kBandCount> present{};     // level >= scale level
 };
 
 struct BandRequant {
-  std::array<uint16_t, ondrel::kBandCount> quant{};    // q_out (0: dropped)
-  std::array<int32_t, ondrel::kBandCount> reciprocal{};  // r
+  std::array<uint16_t, brantel::ondrel::kBandCount> quant{};      // q_out (0: dropped)
+  std::array<int32_t, brantel::ondrel::kBandCount> reciprocal{};  // r
   double lambda = 0;
   double predictedBitsPerPixel = 0;
 };
@@ -33,10 +33,10 @@ inline constexpr double kRateTolerance = 0.05;
 // e_b of each band from its quantised coefficients: the sum of squares
 // scaled by 2^(2L - 2), truncated to a multiple of 65536, divided by 65536
 // (held in 16 bits: larger energies saturate at 65535).
-BandStatistics MeasureBands(const ondrel::Geometry& geometry, const ondrel::BandTargets& bands);
+BandStatistics MeasureBands(const brantel::ondrel::Geometry& geometry, const brantel::ondrel::BandTargets& bands);
 
 // Chooses the quantisers for a picture of pictureWidth x pictureHeight.
-BandRequant DesignQuantisers(const ondrel::Geometry& geometry, const BandStatistics& stats, int pictureWidth,
+BandRequant DesignQuantisers(const brantel::ondrel::Geometry& geometry, const BandStatistics& stats, int pictureWidth,
                              int pictureHeight, double targetBitsPerPixel = kTargetBitsPerPixel);
 
 // The band's steps (exposed for tests).
@@ -47,4 +47,4 @@ struct BandSteps {
 };
 BandSteps StepsOfBand(int band);
 
-}  // namespace quillet
+}  // namespace brantel::quillet

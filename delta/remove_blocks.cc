@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kEmptySegment = uint32_t{ondrel::kSegmentNotCoded} << 24;  // quantiser 0
+constexpr uint32_t kEmptySegment = uint32_t{brantel::ondrel::kSegmentNotCoded} << 24;  // quantiser 0
 
 // Bands below this index are removed.
 int RemovedBelow(int width) {
@@ -28,16 +28,16 @@ void RemoveWaveletBlocks(unsigned char* src, int length, unsigned char* dst, int
   const int removedBelow = RemovedBelow(width);
   const size_t size = static_cast<size_t>(length);
   // Every marker from the first word on, at most one per marked segment.
-  std::array<size_t, ondrel::kBandCount - 1> markers;
-  const size_t found = ondrel::FindSegmentMarkers(src, size, 0, markers.data(), markers.size());
+  std::array<size_t, brantel::ondrel::kBandCount - 1> markers;
+  const size_t found = brantel::ondrel::FindSegmentMarkers(src, size, 0, markers.data(), markers.size());
 
   const size_t head = found > 0 ? markers[0] : size;
   std::memcpy(dst, src, head);
   size_t out = head;
   for (size_t i = 0; i < found; ++i) {
-    const int band = ondrel::kKeyOrder[i + 1];
+    const int band = brantel::ondrel::kKeyOrder[i + 1];
     if (band < removedBelow) {
-      brantel::StoreLe32(dst + out, ondrel::kMarkerWord);
+      brantel::StoreLe32(dst + out, brantel::ondrel::kMarkerWord);
       brantel::StoreLe32(dst + out + 4, kEmptySegment);
       out += 8;
     } else {

@@ -15,7 +15,7 @@ namespace {
 
 struct Template {
   bool ok = false;
-  unsigned char bytes[quillet::kStripHeaderBytes];
+  unsigned char bytes[brantel::quillet::kStripHeaderBytes];
   int widthOffset = 0;  // big-endian width field of the frame header
 };
 
@@ -25,10 +25,11 @@ Template BuildTemplate() {
   std::vector<unsigned char> jpeg(JPEGCodec::kMaxStreamBytes);
   JPEGCodec codec;
   int size = 0;
-  if (!codec.Compress(strip.data(), 8, 8, jpeg.data(), size, 1) || size <= quillet::kStripHeaderBytes) return t;
+  if (!codec.Compress(strip.data(), 8, 8, jpeg.data(), size, 1) || size <= brantel::quillet::kStripHeaderBytes)
+    return t;
   // Walk the marker segments to the frame header (SOF0).
   size_t p = 2;
-  while (p + 4 <= static_cast<size_t>(quillet::kStripHeaderBytes)) {
+  while (p + 4 <= static_cast<size_t>(brantel::quillet::kStripHeaderBytes)) {
     if (jpeg[p] != 0xFF) return t;
     const int marker = jpeg[p + 1];
     const size_t length = (static_cast<size_t>(jpeg[p + 2]) << 8) | jpeg[p + 3];
@@ -39,8 +40,8 @@ Template BuildTemplate() {
     if (marker == 0xDA) return t;  // picture data before a frame header
     p += 2 + length;
   }
-  if (t.widthOffset == 0 || t.widthOffset + 2 > quillet::kStripHeaderBytes) return t;
-  std::memcpy(t.bytes, jpeg.data(), quillet::kStripHeaderBytes);
+  if (t.widthOffset == 0 || t.widthOffset + 2 > brantel::quillet::kStripHeaderBytes) return t;
+  std::memcpy(t.bytes, jpeg.data(), brantel::quillet::kStripHeaderBytes);
   t.ok = true;
   return t;
 }
@@ -52,7 +53,7 @@ const unsigned char* DeltaDecoder::StripHeader(int stripWidth) {
   if (!base.ok || stripWidth <= 0 || stripWidth > 65535) return nullptr;
   // One header per thread: the result stays valid until the thread asks for
   // another width.
-  thread_local unsigned char header[quillet::kStripHeaderBytes];
+  thread_local unsigned char header[brantel::quillet::kStripHeaderBytes];
   thread_local int headerWidth = -1;
   if (headerWidth != stripWidth) {
     std::memcpy(header, base.bytes, sizeof header);

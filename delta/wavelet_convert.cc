@@ -21,13 +21,13 @@ constexpr int kThumbnailHeight = 18;
 
 void* ConvertWL2YUV(void* src, unsigned long length, unsigned short width, unsigned short height, void* dst,
                     unsigned short& outWidth, unsigned short& outHeight, bool lumaOnly) {
-  std::lock_guard<std::recursive_mutex> hold(quillet::LibraryLock());
+  std::lock_guard<std::recursive_mutex> hold(brantel::quillet::LibraryLock());
   try {
     const int requestedWidth = outWidth & ~7;
     const int requestedHeight = outHeight & ~7;
-    const int mapped = ondrel::MapRequestedWidth(requestedWidth);
+    const int mapped = brantel::ondrel::MapRequestedWidth(requestedWidth);
     const int mappedHeight = mapped != requestedWidth ? 2 * requestedHeight : requestedHeight;
-    quillet::KeyDecodeRequest q;
+    brantel::quillet::KeyDecodeRequest q;
     q.src = static_cast<const uint8_t*>(src);
     q.length = src ? length : 0;
     q.fieldWidth = width;
@@ -36,13 +36,14 @@ void* ConvertWL2YUV(void* src, unsigned long length, unsigned short width, unsig
     q.lineDoubling = mappedHeight > height + 10;
     q.lumaOnly = lumaOnly;
     q.dst = static_cast<uint8_t*>(dst);
-    const quillet::KeyDecodeOutput plan = quillet::PlanKeyDecode(q);
-    if (dst == nullptr || plan.result != quillet::KeyDecodeResult::kOk) return nullptr;
+    const brantel::quillet::KeyDecodeOutput plan = brantel::quillet::PlanKeyDecode(q);
+    if (dst == nullptr || plan.result != brantel::quillet::KeyDecodeResult::kOk) return nullptr;
     q.dstStride = 2 * static_cast<ptrdiff_t>(std::max(requestedWidth, plan.width));
-    const quillet::KeyDecodeOutput out = quillet::DecodeKeyStream(q);
+    const brantel::quillet::KeyDecodeOutput out = brantel::quillet::DecodeKeyStream(q);
     // A stream that ends early still gives its picture; an unreadable header
     // gives none, and the caller's buffer is then not a picture.
-    if (out.result != quillet::KeyDecodeResult::kOk && out.result != quillet::KeyDecodeResult::kTooLittleData)
+    if (out.result != brantel::quillet::KeyDecodeResult::kOk &&
+        out.result != brantel::quillet::KeyDecodeResult::kTooLittleData)
       return nullptr;
     outWidth = static_cast<unsigned short>(out.width);
     outHeight = static_cast<unsigned short>(out.rows);
@@ -53,19 +54,19 @@ void* ConvertWL2YUV(void* src, unsigned long length, unsigned short width, unsig
 }
 
 int ConvertWL2YUV2(void* src, int length, void* dst, int* isFirstField, int thumbnail, bool ntsc) {
-  std::lock_guard<std::recursive_mutex> hold(quillet::LibraryLock());
+  std::lock_guard<std::recursive_mutex> hold(brantel::quillet::LibraryLock());
   try {
     const auto* bytes = static_cast<const uint8_t*>(src);
     const bool firstField = bytes != nullptr && length >= 8 && bytes[7] == kFirstFieldFlag;
     if (isFirstField) *isFirstField = firstField ? 1 : 0;
-    quillet::KeyDecodeRequest q;
+    brantel::quillet::KeyDecodeRequest q;
     q.src = bytes;
     q.length = bytes && length > 0 ? static_cast<size_t>(length) : 0;
     q.fieldWidth = kFieldWidth;
     q.fieldHeight = ntsc ? kNtscField : kPalField;
     q.targetWidth = thumbnail ? kThumbnailWidth : kFieldWidth;
-    const quillet::KeyDecodeOutput plan = quillet::PlanKeyDecode(q);
-    if (plan.result != quillet::KeyDecodeResult::kOk) return 0;
+    const brantel::quillet::KeyDecodeOutput plan = brantel::quillet::PlanKeyDecode(q);
+    if (plan.result != brantel::quillet::KeyDecodeResult::kOk) return 0;
     if (dst == nullptr) return plan.width * plan.rows * 2;
 
     auto* out = static_cast<uint8_t*>(dst);
@@ -83,8 +84,9 @@ int ConvertWL2YUV2(void* src, int length, void* dst, int* isFirstField, int thum
       q.dst = out + (firstField ? 2 * kFieldWidth : 0);
       q.dstStride = 4 * kFieldWidth;
     }
-    const quillet::KeyDecodeOutput done = quillet::DecodeKeyStream(q);
-    if (done.result != quillet::KeyDecodeResult::kOk && done.result != quillet::KeyDecodeResult::kTooLittleData)
+    const brantel::quillet::KeyDecodeOutput done = brantel::quillet::DecodeKeyStream(q);
+    if (done.result != brantel::quillet::KeyDecodeResult::kOk &&
+        done.result != brantel::quillet::KeyDecodeResult::kTooLittleData)
       return 0;
     return outRows * outWidth * 2;
   } catch (...) {
@@ -122,31 +124,31 @@ WaveletDecompressor::WaveletDecompressor(int width, int height, int sourceWidth,
   m_height = r.height;
   m_sourceWidth = sourceWidth;
   m_sourceHeight = sourceHeight;
-  std::lock_guard<std::recursive_mutex> hold(quillet::LibraryLock());
-  quillet::ClearStaticWorkArea();
+  std::lock_guard<std::recursive_mutex> hold(brantel::quillet::LibraryLock());
+  brantel::quillet::ClearStaticWorkArea();
 }
 
 void WaveletDecompressor::Decompress(unsigned char* src, int length, unsigned char* dst) {
-  quillet::KeyDecodeOutput out;
+  brantel::quillet::KeyDecodeOutput out;
   {
-    std::lock_guard<std::recursive_mutex> hold(quillet::LibraryLock());
-    quillet::KeyDecodeRequest q;
+    std::lock_guard<std::recursive_mutex> hold(brantel::quillet::LibraryLock());
+    brantel::quillet::KeyDecodeRequest q;
     q.src = src;
     q.length = src && length > 0 ? static_cast<size_t>(length) : 0;
     q.fieldWidth = m_sourceWidth;
     q.fieldHeight = m_sourceHeight;
-    q.targetWidth = ondrel::MapRequestedWidth(m_width);
+    q.targetWidth = brantel::ondrel::MapRequestedWidth(m_width);
     q.dst = dst;
     q.dstStride = 2 * static_cast<ptrdiff_t>(m_width);
-    const quillet::KeyDecodeOutput plan = quillet::PlanKeyDecode(q);
+    const brantel::quillet::KeyDecodeOutput plan = brantel::quillet::PlanKeyDecode(q);
     // The output must be the size the caller allocated.
-    if (plan.result == quillet::KeyDecodeResult::kOk && plan.width == m_width && plan.rows <= m_height) {
+    if (plan.result == brantel::quillet::KeyDecodeResult::kOk && plan.width == m_width && plan.rows <= m_height) {
       try {
-        out = quillet::DecodeKeyStream(q);
+        out = brantel::quillet::DecodeKeyStream(q);
       } catch (...) {
-        out.result = quillet::KeyDecodeResult::kRefused;
+        out.result = brantel::quillet::KeyDecodeResult::kRefused;
       }
     }
   }
-  if (out.result != quillet::KeyDecodeResult::kOk) throw EWaveletDecompressor();
+  if (out.result != brantel::quillet::KeyDecodeResult::kOk) throw EWaveletDecompressor();
 }

@@ -9,18 +9,19 @@
 #include "ondrel_core/output.h"
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace quillet {
+namespace brantel::quillet {
 
 namespace {
 
 struct Kernels {
-  ondrel::SynthesisKernels synthesis;
-  ondrel::PictureOutput output;
+  brantel::ondrel::SynthesisKernels synthesis;
+  brantel::ondrel::PictureOutput output;
 };
 
 const Kernels& ChosenKernels() {
-  static const Kernels kernels{ondrel::Synthesis(),
-                               ondrel::OutputFor(ondrel::ChromaRuleFor(winapi::GetCpuFeatures()), ondrel::Output())};
+  static const Kernels kernels{
+      brantel::ondrel::Synthesis(),
+      brantel::ondrel::OutputFor(brantel::ondrel::ChromaRuleFor(winapi::GetCpuFeatures()), brantel::ondrel::Output())};
   return kernels;
 }
 
@@ -36,9 +37,10 @@ WorkArea& TheWorkArea() {
 
 // The geometry of a request; kPictureTooSmall for field sizes outside the
 // geometry's range.
-ondrel::KeyPicturePlan MakePlan(const KeyDecodeRequest& q) {
+brantel::ondrel::KeyPicturePlan MakePlan(const KeyDecodeRequest& q) {
   if (q.fieldWidth <= 0 || q.fieldHeight <= 0 || q.fieldWidth > 65535 || q.fieldHeight > 65535) return {};
-  return ondrel::PlanKeyPicture(q.fieldWidth, q.fieldHeight, q.targetWidth, q.lineDoubling, kStaticWorkAreaBytes);
+  return brantel::ondrel::PlanKeyPicture(q.fieldWidth, q.fieldHeight, q.targetWidth, q.lineDoubling,
+                                         kStaticWorkAreaBytes);
 }
 
 }  // namespace
@@ -59,9 +61,9 @@ void ClearStaticWorkArea() {
 }
 
 KeyDecodeOutput PlanKeyDecode(const KeyDecodeRequest& request) {
-  const ondrel::KeyPicturePlan p = MakePlan(request);
+  const brantel::ondrel::KeyPicturePlan p = MakePlan(request);
   KeyDecodeOutput out;
-  if (p.result != ondrel::KeyPlanResult::kOk) return out;
+  if (p.result != brantel::ondrel::KeyPlanResult::kOk) return out;
   out.result = KeyDecodeResult::kOk;
   out.width = p.scale.outWidth;
   out.rows = p.rows();
@@ -70,26 +72,26 @@ KeyDecodeOutput PlanKeyDecode(const KeyDecodeRequest& request) {
 
 KeyDecodeOutput DecodeKeyStream(const KeyDecodeRequest& q) {
   KeyDecodeOutput out;
-  const ondrel::KeyPicturePlan p = MakePlan(q);
-  uint8_t* base = p.result == ondrel::KeyPlanResult::kOk && q.dst ? StaticWorkArea() : nullptr;
+  const brantel::ondrel::KeyPicturePlan p = MakePlan(q);
+  uint8_t* base = p.result == brantel::ondrel::KeyPlanResult::kOk && q.dst ? StaticWorkArea() : nullptr;
   if (base == nullptr) return out;
-  ondrel::KeyPictureRequest picture;
+  brantel::ondrel::KeyPictureRequest picture;
   picture.src = q.src;
   picture.length = q.src ? q.length : 0;
   picture.lumaOnly = q.lumaOnly;
   picture.dst = q.dst;
   picture.dstStride = q.dstStride;
   picture.writeShortStreams = true;
-  uint16_t quant[ondrel::kBandCount] = {};
+  uint16_t quant[brantel::ondrel::kBandCount] = {};
   const Kernels& k = ChosenKernels();
-  switch (ondrel::DecodeKeyPicture(p, picture, base, quant, k.synthesis, k.output)) {
-    case ondrel::KeyPictureResult::kBadHeader:
+  switch (brantel::ondrel::DecodeKeyPicture(p, picture, base, quant, k.synthesis, k.output)) {
+    case brantel::ondrel::KeyPictureResult::kBadHeader:
       out.result = KeyDecodeResult::kBadHeader;
       return out;
-    case ondrel::KeyPictureResult::kTooLittleData:
+    case brantel::ondrel::KeyPictureResult::kTooLittleData:
       out.result = KeyDecodeResult::kTooLittleData;
       break;
-    case ondrel::KeyPictureResult::kOk:
+    case brantel::ondrel::KeyPictureResult::kOk:
       out.result = KeyDecodeResult::kOk;
       break;
   }
@@ -98,4 +100,4 @@ KeyDecodeOutput DecodeKeyStream(const KeyDecodeRequest& q) {
   return out;
 }
 
-}  // namespace quillet
+}  // namespace brantel::quillet

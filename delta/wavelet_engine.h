@@ -10,7 +10,7 @@
 
 #include "ondrel_core/geometry.h"
 
-namespace quillet {
+namespace brantel::quillet {
 
 inline constexpr size_t kStaticWorkAreaBytes = 4000000;
 
@@ -56,4 +56,4 @@ KeyDecodeOutput PlanKeyDecode(const KeyDecodeRequest& request);
 // with the lock held.
 KeyDecodeOutput DecodeKeyStream(const KeyDecodeRequest& request);
 
-}  // namespace quillet
+}  // namespace brantel::quillet

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 bool CollectBands(const std::uint8_t* bandTable, bool lumaOnly, int minBand, BandWalk walk, const BandLimits& limits,
                   BandList& out) {
@@ -15,9 +15,9 @@ bool CollectBands(const std::uint8_t* bandTable, bool lumaOnly, int minBand, Ban
       const int band = walk == BandWalk::kLowToFine ? c + 39 - 3 * step : c + 3 * step;
       if (band < minBand) continue;
       // The table holds kBandTableBytes bytes: every record is inside it.
-      const std::uint8_t* record = bandTable + static_cast<std::size_t>(band) * ondrel::kBandRecordBytes;
+      const std::uint8_t* record = bandTable + static_cast<std::size_t>(band) * brantel::ondrel::kBandRecordBytes;
       const std::uint32_t offset = brantel::LoadLe32(record + offsetof(OndrelBandRecord, offset));
-      if (offset == ondrel::kBandAbsent) continue;  // not placed at this scale level
+      if (offset == brantel::ondrel::kBandAbsent) continue;  // not placed at this scale level
       const int width = brantel::LoadLe16(record + offsetof(OndrelBandRecord, width));
       const int height = brantel::LoadLe16(record + offsetof(OndrelBandRecord, height));
       if (width > limits.imageWidth || height > limits.imageHeight || width == 0 || height == 0) return false;
@@ -33,4 +33,4 @@ bool CollectBands(const std::uint8_t* bandTable, bool lumaOnly, int minBand, Ban
   return true;
 }
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
-using ondrel::kBandCount;
-using ondrel::kBandTableBytes;
+using brantel::ondrel::kBandCount;
+using brantel::ondrel::kBandTableBytes;
 
 struct BandSpan {
   int band = 0;
@@ -47,4 +47,4 @@ enum class BandWalk {
 bool CollectBands(const std::uint8_t* bandTable, bool lumaOnly, int minBand, BandWalk walk, const BandLimits& limits,
                   BandList& out);
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

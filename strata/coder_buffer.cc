@@ -3,15 +3,16 @@
 #include "library.h"
 #include "zephane/ehf_alloc_mem.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
-CoefficientBuffer CoderBuffer(std::size_t bytes, const char* unit, const char* failure, std::source_location call) {
-  CoefficientBuffer buffer(bytes);
+Zephane::CoefficientBuffer CoderBuffer(std::size_t bytes, const char* unit, const char* failure,
+                                       std::source_location call) {
+  Zephane::CoefficientBuffer buffer(bytes);
   if (!buffer.valid()) {
     Trace().Error(unit, static_cast<int>(call.line()), failure);
-    throw EHFAllocMem();
+    throw Zephane::EHFAllocMem();
   }
   return buffer;
 }
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

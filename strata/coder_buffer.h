@@ -6,12 +6,12 @@
 
 #include "zephane/coefficient_buffer.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 // A zeroed buffer of `bytes`. When it cannot be had, traces `failure` as an
 // error of the calling coder (its unit, the line of the call) and throws
 // EHFAllocMem.
-CoefficientBuffer CoderBuffer(std::size_t bytes, const char* unit, const char* failure,
-                              std::source_location call = std::source_location::current());
+Zephane::CoefficientBuffer CoderBuffer(std::size_t bytes, const char* unit, const char* failure,
+                                       std::source_location call = std::source_location::current());
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

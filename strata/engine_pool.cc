@@ -9,7 +9,7 @@
 
 #include "library.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 namespace {
 
@@ -152,4 +152,4 @@ void* PoolWaveletDecompress(void* src, unsigned long srcLength, unsigned short w
 
 PoolStatistics GetPoolStatistics() { return Pool().Statistics(); }
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

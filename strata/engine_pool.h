@@ -13,7 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 // The result of a pool call when no engine instance is available.
 inline constexpr int kNoEngine = -1;
@@ -89,4 +89,4 @@ class EnginePool {
 
 EnginePool& Pool();
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

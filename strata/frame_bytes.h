@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 inline unsigned ReadU16(const std::uint8_t* p) { return static_cast<unsigned>(p[0] | p[1] << 8); }
 inline void WriteU16(std::uint8_t* p, unsigned v) {
@@ -53,4 +53,4 @@ inline bool WidthCodeFits(unsigned flags, int imageWidth) {
   }
 }
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

@@ -5,7 +5,7 @@
 
 #include "engine_pool.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 namespace {
 
@@ -38,4 +38,4 @@ winapi::CriticalSection& LoadLock() { return g_state.loadLock; }
 bool HasSse2() { return g_state.sse2; }
 EnginePool& Pool() { return g_state.pool; }
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

@@ -8,17 +8,17 @@
 
 #include "common/trace.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 const brantel::trace::TraceChannel& Trace();
 winapi::CriticalSection& LoadLock();
 bool HasSse2();
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane
 
 // Every source unit names itself once (kUnit = ".\\strata_decoder.cpp") and
 // traces with these, which record the source line.
-#define ZEPHANE_ENTRY(unit, step) ::Zephane::detail::Trace().Entry(unit, __LINE__, step)
-#define ZEPHANE_STAT(unit, name, value) ::Zephane::detail::Trace().Stat(unit, __LINE__, name, value)
-#define ZEPHANE_ERROR(unit, ...) ::Zephane::detail::Trace().Error(unit, __LINE__, ##__VA_ARGS__)
-#define ZEPHANE_ERROR_CODE(unit, code) ::Zephane::detail::Trace().ErrorCode(unit, __LINE__, code)
+#define ZEPHANE_ENTRY(unit, step) ::brantel::zephane::Trace().Entry(unit, __LINE__, step)
+#define ZEPHANE_STAT(unit, name, value) ::brantel::zephane::Trace().Stat(unit, __LINE__, name, value)
+#define ZEPHANE_ERROR(unit, ...) ::brantel::zephane::Trace().Error(unit, __LINE__, ##__VA_ARGS__)
+#define ZEPHANE_ERROR_CODE(unit, code) ::brantel::zephane::Trace().ErrorCode(unit, __LINE__, code)

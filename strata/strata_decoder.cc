@@ -24,7 +24,7 @@ constexpr std::size_t kMaxReplacedQuant = 4096;
 
 }  // namespace
 
-using namespace detail;
+using namespace brantel::zephane;
 
 CStrataDecoder::CStrataDecoder(int ImageWidth, int ImageHeight, bool Ntsc)
     : imageWidth_(ImageWidth), imageHeight_(ImageHeight), ntsc_(Ntsc) {

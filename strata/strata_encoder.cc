@@ -21,7 +21,7 @@ constexpr int kCompressFailed = -14;
 
 }  // namespace
 
-using namespace detail;
+using namespace brantel::zephane;
 
 CStrataEncoder::CStrataEncoder(int ImageWidth, int ImageHeight, bool Ntsc, bool LumaOnly, bool NoiseFilter)
     : imageWidth_(ImageWidth), imageHeight_(ImageHeight), ntsc_(Ntsc), lumaOnly_(LumaOnly) {

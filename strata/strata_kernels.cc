@@ -1,6 +1,6 @@
 #include "strata_kernels.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 namespace {
 
@@ -38,4 +38,4 @@ namespace {
 [[maybe_unused]] const StrataKernels& g_loaded = Kernels();
 }  // namespace
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

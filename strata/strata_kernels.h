@@ -13,7 +13,7 @@
 
 #include "common/kernel_isa.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 // Entries of the noise filter history: 7 slots of 8 coefficients per group.
 inline constexpr int kHistorySlots = 7;
@@ -75,4 +75,4 @@ const StrataKernels& Kernels();
 // 65536 / w for w = 0..112 (entry 0 is 0; entry 1 does not fit and is 65535).
 extern const std::uint16_t kReciprocals[113];
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

@@ -6,7 +6,7 @@
 
 #include "strata_kernels.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 namespace {
 
@@ -150,4 +150,4 @@ const StrataKernels& PlainKernels() {
   return k;
 }
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

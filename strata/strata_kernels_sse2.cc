@@ -5,7 +5,7 @@
 
 #include "strata_kernels.h"
 
-namespace Zephane::detail {
+namespace brantel::zephane {
 
 namespace {
 
@@ -229,4 +229,4 @@ const StrataKernels& Sse2Kernels() {
   return k;
 }
 
-}  // namespace Zephane::detail
+}  // namespace brantel::zephane

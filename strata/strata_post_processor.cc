@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kUnit = ".\\strata_post_processor.cpp";
 }  // namespace
 
-using namespace detail;
+using namespace brantel::zephane;
 
 CStrataPostProcessor::CStrataPostProcessor(int Width, int Height)
     : frameBytes_(Width > 0 && Height > 0 ? static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 2

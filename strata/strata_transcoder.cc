@@ -24,7 +24,7 @@ constexpr int kReverseWithRemoval = -101;
 
 }  // namespace
 
-using namespace detail;
+using namespace brantel::zephane;
 
 CStrataTranscoder::CStrataTranscoder(int ImageWidth, int ImageHeight, bool Ntsc, bool RemoveKeyFrames)
     : imageWidth_(ImageWidth), imageHeight_(ImageHeight), ntsc_(Ntsc), removeKeyFrames_(RemoveKeyFrames) {

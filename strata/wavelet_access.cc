@@ -13,14 +13,14 @@ namespace Zephane {
 
 namespace {
 
-constexpr int kBands = ondrel::kBandCount;
-constexpr std::size_t kHeaderBytes = ondrel::kHeaderBytes;
+constexpr int kBands = brantel::ondrel::kBandCount;
+constexpr std::size_t kHeaderBytes = brantel::ondrel::kHeaderBytes;
 
 }  // namespace
 
 void* WaveletDecompress(void* src, unsigned long srcLength, unsigned short width, unsigned short height, void* dst,
                         unsigned short* outWidth, unsigned short* outHeight, bool lumaOnly) {
-  return detail::PoolWaveletDecompress(src, srcLength, width, height, dst, outWidth, outHeight, lumaOnly);
+  return brantel::zephane::PoolWaveletDecompress(src, srcLength, width, height, dst, outWidth, outHeight, lumaOnly);
 }
 
 bool EmptyWaveletBlocks(const void* src, int srcLength, void* dst, int& dstLength, const bool* emptyBands) {
@@ -32,7 +32,8 @@ bool EmptyWaveletBlocks(const void* src, int srcLength, void* dst, int& dstLengt
 
   // The segment markers behind the header (a 42nd tells there are too many).
   std::array<std::size_t, kBands> markers;
-  const std::size_t found = ondrel::FindSegmentMarkers(in, length, kHeaderBytes, markers.data(), markers.size());
+  const std::size_t found =
+      brantel::ondrel::FindSegmentMarkers(in, length, kHeaderBytes, markers.data(), markers.size());
   if (found != kBands - 1 || markers[0] == kHeaderBytes) return false;
 
   auto* out = static_cast<std::uint8_t*>(dst);
@@ -41,7 +42,7 @@ bool EmptyWaveletBlocks(const void* src, int srcLength, void* dst, int& dstLengt
   for (int k = 0; k < kBands; ++k) {
     const std::size_t begin = k == 0 ? kHeaderBytes : markers[k - 1];
     const std::size_t end = k == kBands - 1 ? length : markers[k];
-    if (!emptyBands[ondrel::kKeyOrder[k]]) {
+    if (!emptyBands[brantel::ondrel::kKeyOrder[k]]) {
       std::memcpy(out + written, in + begin, end - begin);
       written += end - begin;
       continue;
@@ -54,7 +55,7 @@ bool EmptyWaveletBlocks(const void* src, int srcLength, void* dst, int& dstLengt
     }
     // The segment's first word keeps its type byte (byte 3); the quantiser
     // becomes 0 and the filler byte follows, with no items.
-    out[written + 0] = ondrel::kZeroQuantFiller;
+    out[written + 0] = brantel::ondrel::kZeroQuantFiller;
     out[written + 1] = 0x00;
     out[written + 2] = 0x00;
     out[written + 3] = in[first + 3];

@@ -7,8 +7,8 @@
 
 namespace {
 
-ondrel::Engine& Instance() {
-  static ondrel::Engine engine;
+brantel::ondrel::Engine& Instance() {
+  static brantel::ondrel::Engine engine;
   return engine;
 }
 
@@ -34,7 +34,7 @@ int WaveletPartialDecompress(void* src, unsigned long srcLength, unsigned short 
     return Instance().PartialDecompress(src, srcLength, width, height, ioWidth, ioHeight, lumaOnly, quantOut,
                                         bandTableOut, workBuffer, workSize, deltaStream);
   } catch (...) {
-    return ondrel::kPartialDecompressFault;
+    return brantel::ondrel::kPartialDecompressFault;
   }
 }
 
@@ -44,7 +44,7 @@ int WaveletPartialCompress(void* workBuffer, unsigned short width, unsigned shor
   try {
     return Instance().PartialCompress(workBuffer, width, height, dst, dstSize, ntsc, deltaStream, quant, lumaOnly);
   } catch (...) {
-    return ondrel::kPartialCompressFault;
+    return brantel::ondrel::kPartialCompressFault;
   }
 }
 

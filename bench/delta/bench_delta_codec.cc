@@ -18,16 +18,16 @@ struct Sequence {
 };
 
 const Sequence& SequenceAt(int width, int height) {
-  static std::vector<quillet::testing::MovingFrame> frames = [] {
-    std::vector<quillet::testing::MovingFrame> f;
-    for (int i = 0; i < kFrames; ++i) f.push_back(quillet::testing::MakeMovingFrame(i));
+  static std::vector<brantel::quillet::testing::MovingFrame> frames = [] {
+    std::vector<brantel::quillet::testing::MovingFrame> f;
+    for (int i = 0; i < kFrames; ++i) f.push_back(brantel::quillet::testing::MakeMovingFrame(i));
     return f;
   }();
   static Sequence at720, at360;
   Sequence& s = width == 720 ? at720 : at360;
   if (s.pictures.empty())
     for (auto& f : frames) {
-      s.pictures.push_back(quillet::testing::PackedAt(f, width, height));
+      s.pictures.push_back(brantel::quillet::testing::PackedAt(f, width, height));
       s.wavelets.push_back(f.wavelet);
     }
   return s;

@@ -11,7 +11,7 @@
 namespace {
 
 std::vector<unsigned char>& Image() {
-  static std::vector<unsigned char> image = quillet::testing::MakeMovingFrame(3).wavelet;
+  static std::vector<unsigned char> image = brantel::quillet::testing::MakeMovingFrame(3).wavelet;
   return image;
 }
 

@@ -123,7 +123,7 @@ BENCHMARK(BM_PoolThroughput)->Threads(1)->Threads(2)->Threads(4)->UseRealTime()-
 // Kernels over one 360-wide coefficient buffer (220820 coefficients).
 template <bool Simd>
 void BM_KernelAddDoubled(benchmark::State& state) {
-  const auto& k = Zephane::detail::StrataKernelsFor(Simd ? brantel::KernelIsa::kSse2 : brantel::KernelIsa::kPlain);
+  const auto& k = brantel::zephane::StrataKernelsFor(Simd ? brantel::KernelIsa::kSse2 : brantel::KernelIsa::kPlain);
   std::vector<std::int16_t> a(220820), d(220820);
   std::mt19937 rng(1);
   for (auto& v : d) v = static_cast<std::int16_t>(rng() % 64 - 32);
@@ -138,7 +138,7 @@ BENCHMARK(BM_KernelAddDoubled<true>)->Name("BM_KernelAddDoubled/sse2");
 
 template <bool Simd>
 void BM_KernelEncodeDeltaHalf(benchmark::State& state) {
-  const auto& k = Zephane::detail::StrataKernelsFor(Simd ? brantel::KernelIsa::kSse2 : brantel::KernelIsa::kPlain);
+  const auto& k = brantel::zephane::StrataKernelsFor(Simd ? brantel::KernelIsa::kSse2 : brantel::KernelIsa::kPlain);
   std::vector<std::int16_t> x(220820), r(220820), source(220820);
   std::mt19937 rng(2);
   for (auto& v : source) v = static_cast<std::int16_t>(rng() % 512 - 256);
@@ -154,7 +154,7 @@ BENCHMARK(BM_KernelEncodeDeltaHalf<true>)->Name("BM_KernelEncodeDeltaHalf/sse2")
 
 template <bool Simd>
 void BM_KernelNoiseFilter(benchmark::State& state) {
-  const auto& k = Zephane::detail::StrataKernelsFor(Simd ? brantel::KernelIsa::kSse2 : brantel::KernelIsa::kPlain);
+  const auto& k = brantel::zephane::StrataKernelsFor(Simd ? brantel::KernelIsa::kSse2 : brantel::KernelIsa::kPlain);
   const std::size_t groups = 441640 / 16;
   std::vector<std::int16_t> x(groups * 8), history(groups * 56), source(groups * 8);
   std::mt19937 rng(3);
@@ -172,7 +172,7 @@ BENCHMARK(BM_KernelNoiseFilter<true>)->Name("BM_KernelNoiseFilter/sse2");
 
 template <bool Simd, bool Luma>
 void BM_KernelPixelFilter(benchmark::State& state) {
-  const auto& k = Zephane::detail::StrataKernelsFor(Simd ? brantel::KernelIsa::kSse2 : brantel::KernelIsa::kPlain);
+  const auto& k = brantel::zephane::StrataKernelsFor(Simd ? brantel::KernelIsa::kSse2 : brantel::KernelIsa::kPlain);
   const std::size_t chunks = 360 * 288 * 2 / 16;
   std::vector<std::uint8_t> picture(chunks * 16), history(chunks * 112), source(chunks * 16);
   std::mt19937 rng(4);

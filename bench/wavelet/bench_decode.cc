@@ -31,7 +31,7 @@
 #include "picture_io.h"
 #include "wavelet_field.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 using brantel::tool::YuvField;
@@ -197,4 +197,4 @@ void BM_WaveletPartialCompress(benchmark::State& state) {
 BENCHMARK(BM_WaveletPartialCompress)->ArgName("delta")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

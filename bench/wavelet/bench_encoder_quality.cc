@@ -64,7 +64,7 @@ Psnr DecodeJpegPsnr(const YuvField& f, const std::vector<uint8_t>& jpeg) {
 Psnr DecodeWaveletPsnr(const YuvField& f, const std::vector<uint8_t>& stream) {
   std::vector<uint8_t> pixels(size_t(2) * f.width * f.height + 64);
   unsigned short w = f.width, h = f.height;
-  ondrel::Engine engine;
+  brantel::ondrel::Engine engine;
   std::vector<uint8_t> src = stream;
   if (!engine.Decompress(src.data(), src.size(), f.width, f.height, pixels.data(), &w, &h, false)) return {};
   std::vector<uint8_t> y(f.y.size()), u(f.u.size()), v(f.v.size());
@@ -111,10 +111,10 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
   }
   const Psnr jpegPsnr = DecodeJpegPsnr(field, jpeg);
 
-  ondrel::EncoderSettings settings;
+  brantel::ondrel::EncoderSettings settings;
   settings.bitsPerPixel = jpeg.size() * 8.0 / (double(field.width) * field.height);
-  ondrel::EncodedImage image;
-  ondrel::Encoder encoder;
+  brantel::ondrel::EncodedImage image;
+  brantel::ondrel::Encoder encoder;
   for (auto _ : state) {
     if (!encoder.Encode(brantel::tool::EncoderFieldOf(field), settings, &image)) {
       state.SkipWithError(encoder.error().c_str());
@@ -134,9 +134,9 @@ void BM_EncoderQualityVsJpeg(benchmark::State& state, const std::string& name) {
                name.c_str(), quality, jpeg.size(), settings.bitsPerPixel, jpegPsnr.luma, jpegPsnr.all,
                image.stream.size(), wl.luma, wl.all, wl.luma - jpegPsnr.luma, wl.all - jpegPsnr.all);
   if (jpegBelowBudget) {
-    ondrel::EncoderSettings full;
+    brantel::ondrel::EncoderSettings full;
     full.bitsPerPixel = kTargetBitsPerPixel;
-    ondrel::EncodedImage atBudget;
+    brantel::ondrel::EncodedImage atBudget;
     if (!encoder.Encode(brantel::tool::EncoderFieldOf(field), full, &atBudget)) {
       state.SkipWithError(encoder.error().c_str());
       return;

@@ -24,7 +24,7 @@
 
 namespace {
 
-using namespace ondrel;
+using namespace brantel::ondrel;
 
 // Laplacian-like coefficients: `zeroPercent` zeros, magnitudes falling off
 // geometrically, bounded by the alphabet.

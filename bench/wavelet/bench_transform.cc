@@ -17,7 +17,7 @@
 #include "synthesis.h"
 #include "synthesis_picture.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 // A key stream with the statistics of a real picture's bands: sparse,
@@ -198,6 +198,6 @@ void BM_PackOutput(benchmark::State& state) {
 BENCHMARK(BM_PackOutput)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel
 
 // main() comes from bench_entropy.cc: every bench_*.cc here joins one program.

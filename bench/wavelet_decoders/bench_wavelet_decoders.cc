@@ -61,17 +61,17 @@ Field MakeField(int shift) {
 }
 
 Bytes EncodeField(const Field& f) {
-  ondrel::EncoderField field;
+  brantel::ondrel::EncoderField field;
   field.y = f.y.data();
   field.yStride = 720;
   field.u = f.u.data();
   field.uStride = 360;
   field.v = f.v.data();
   field.vStride = 360;
-  ondrel::EncoderSettings settings;
+  brantel::ondrel::EncoderSettings settings;
   settings.bitsPerPixel = 2.0;
-  ondrel::EncodedImage out;
-  ondrel::Encoder encoder;
+  brantel::ondrel::EncodedImage out;
+  brantel::ondrel::Encoder encoder;
   if (!encoder.Encode(field, settings, &out)) std::abort();
   return out.stream;
 }

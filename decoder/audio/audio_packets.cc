@@ -46,11 +46,11 @@ AudioPackets SplitFixedPackets(std::size_t size, std::size_t packetBytes) {
 bool SplitAdpcmWav(const std::uint8_t* data, std::size_t size, AudioPackets& out) {
   out = AudioPackets{};
   bool haveFormat = false;
-  wave::Chunks chunks(data, size);
-  for (wave::Chunk chunk; chunks.Next(chunk);) {
+  pv_internals::wave::Chunks chunks(data, size);
+  for (pv_internals::wave::Chunk chunk; chunks.Next(chunk);) {
     if (chunk.Is("fmt ")) {
-      wave::Format format;
-      if (!wave::ReadFormat(chunk, format) || format.tag != 0x11) return false;  // IMA ADPCM
+      pv_internals::wave::Format format;
+      if (!pv_internals::wave::ReadFormat(chunk, format) || format.tag != 0x11) return false;  // IMA ADPCM
       out.channels = format.channels;
       out.sampleRate = static_cast<int>(format.sampleRate);
       out.blockAlign = format.blockAlign;

@@ -28,11 +28,11 @@ std::vector<std::uint8_t> MakePcmWavHeader(int sampleRate, int channels, std::ui
 bool ParsePcmWav(const std::uint8_t* data, std::size_t size, PcmWav& out) {
   out = PcmWav{};
   bool haveFormat = false;
-  wave::Chunks chunks(data, size);
-  for (wave::Chunk chunk; chunks.Next(chunk);) {
+  pv_internals::wave::Chunks chunks(data, size);
+  for (pv_internals::wave::Chunk chunk; chunks.Next(chunk);) {
     if (chunk.Is("fmt ")) {
-      wave::Format format;
-      if (!wave::ReadFormat(chunk, format) || format.tag != 1 || format.bitsPerSample != 16) return false;
+      pv_internals::wave::Format format;
+      if (!pv_internals::wave::ReadFormat(chunk, format) || format.tag != 1 || format.bitsPerSample != 16) return false;
       out.channels = format.channels;
       out.sampleRate = static_cast<int>(format.sampleRate);
       haveFormat = out.channels > 0 && out.sampleRate > 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace brantel::wave {
+namespace brantel::pv_internals::wave {
 
 bool Chunk::Is(const char* fourCC) const { return std::memcmp(id, fourCC, 4) == 0; }
 
@@ -36,4 +36,4 @@ bool ReadFormat(const Chunk& chunk, Format& format) {
   return true;
 }
 
-}  // namespace brantel::wave
+}  // namespace brantel::pv_internals::wave

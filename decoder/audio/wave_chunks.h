@@ -8,7 +8,7 @@
 
 #include "common/byte_reader.h"
 
-namespace brantel::wave {
+namespace brantel::pv_internals::wave {
 
 struct Chunk {
   const std::uint8_t* id = nullptr;  // four bytes
@@ -49,4 +49,4 @@ struct Format {
 // the file holds fewer.
 bool ReadFormat(const Chunk& chunk, Format& format);
 
-}  // namespace brantel::wave
+}  // namespace brantel::pv_internals::wave

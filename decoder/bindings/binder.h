@@ -16,7 +16,7 @@
 
 #include "common/entry_point.h"
 
-namespace brantel::bindings {
+namespace brantel::pv_internals::bindings {
 
 template <const auto& kNames>
 class Binder {
@@ -64,4 +64,4 @@ class Binder {
   std::array<std::atomic<void*>, kCount> resolved_{};
 };
 
-}  // namespace brantel::bindings
+}  // namespace brantel::pv_internals::bindings

@@ -3,7 +3,7 @@
 #include "bindings/vidora_binding.h"
 #include "bindings/zephane_binding.h"
 
-namespace brantel::bindings {
+namespace brantel::pv_internals::bindings {
 
 namespace {
 
@@ -27,4 +27,4 @@ Binder<vidora::kEntryPoints>& vidora::Library() {
   return library;
 }
 
-}  // namespace brantel::bindings
+}  // namespace brantel::pv_internals::bindings

@@ -9,7 +9,7 @@
 #include "bindings/binder.h"
 #include "strata/strata_bindings.h"
 
-namespace brantel::bindings::strata {
+namespace brantel::pv_internals::bindings::strata {
 
 inline constexpr const char* kLibrary = "libstrata.so";
 inline constexpr auto kWaveletDecompress = BRANTEL_ENTRY_POINT(StrataWaveletDecompress);
@@ -21,4 +21,4 @@ inline constexpr std::array kEntryPoints = {kWaveletDecompress.name, kDecoderCre
 
 Binder<kEntryPoints>& Library();
 
-}  // namespace brantel::bindings::strata
+}  // namespace brantel::pv_internals::bindings::strata

@@ -10,7 +10,7 @@
 #include "vidora/deinterlace.h"
 #include "vidora/vidora_bindings.h"
 
-namespace brantel::bindings::vidora {
+namespace brantel::pv_internals::bindings::vidora {
 
 inline constexpr const char* kLibrary = "libvidora.so";
 inline constexpr auto kConvertYUV420toYUV422 = BRANTEL_ENTRY_POINT(VidoraConvertYUV420toYUV422);
@@ -40,4 +40,4 @@ inline constexpr std::array kEntryPoints = {kConvertYUV420toYUV422.name,
 
 Binder<kEntryPoints>& Library();
 
-}  // namespace brantel::bindings::vidora
+}  // namespace brantel::pv_internals::bindings::vidora

@@ -8,7 +8,7 @@
 #include "bindings/binder.h"
 #include "zephane/zephane_bindings.h"
 
-namespace brantel::bindings::zephane {
+namespace brantel::pv_internals::bindings::zephane {
 
 inline constexpr const char* kLibrary = "libzephane.so";
 inline constexpr auto kWaveletDecompress = BRANTEL_ENTRY_POINT(ZephaneWaveletDecompress);
@@ -20,4 +20,4 @@ inline constexpr std::array kEntryPoints = {kWaveletDecompress.name, kDecoderCre
 
 Binder<kEntryPoints>& Library();
 
-}  // namespace brantel::bindings::zephane
+}  // namespace brantel::pv_internals::bindings::zephane

@@ -6,7 +6,7 @@
 
 namespace brantel {
 
-CGaldricNewDecoder::CGaldricNewDecoder() : inner_(wavelet::CreateZephaneStrataDecoder) {}
+CGaldricNewDecoder::CGaldricNewDecoder() : inner_(pv_internals::CreateZephaneStrataDecoder) {}
 
 void CGaldricNewDecoder::SetParams(bool flag, void* extra) {
   if (!inner_.Renew(flag) || !extra) return;

@@ -6,7 +6,7 @@
 
 namespace brantel {
 
-CGaldricOldDecoder::CGaldricOldDecoder() : inner_(wavelet::CreateLegacyStrataDecoder) {}
+CGaldricOldDecoder::CGaldricOldDecoder() : inner_(pv_internals::CreateLegacyStrataDecoder) {}
 
 void CGaldricOldDecoder::SetParams(bool flag, void* extra) {
   if (!inner_.Renew(flag) || !extra) return;

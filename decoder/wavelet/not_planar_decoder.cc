@@ -24,7 +24,7 @@ struct PlanarLayout {
   std::size_t total() const { return packed + ySize + 2 * cSize; }
 };
 
-PlanarLayout LayoutFor(const wavelet::PackedOutput& o) {
+PlanarLayout LayoutFor(const pv_internals::PackedOutput& o) {
   const std::size_t luma = static_cast<std::size_t>(o.width) * o.rows;
   return {o.bytes(), luma, static_cast<std::size_t>(o.width / 2) * ((o.rows + 1) / 2)};
 }
@@ -80,12 +80,13 @@ int CNotPlanarDecoder::Decode(void* data, long size, void* out, int& outSize, un
   // The engine writes rows at its own stride for the requested size; the
   // whole of it must fit before it is let write anything.
   const unsigned short fieldHeight = FieldHeight(lineStandard_);
-  const wavelet::PackedOutput expected = wavelet::PredictPackedOutput(kFieldWidth, fieldHeight, width_, height_);
+  const pv_internals::PackedOutput expected =
+      pv_internals::PredictPackedOutput(kFieldWidth, fieldHeight, width_, height_);
   if (!expected.valid || (capacity != 0 && expected.bytes() > capacity)) return -1;
 
   unsigned short width = width_, height = height_;
-  if (!wavelet::DecompressWavelet(image, static_cast<unsigned long>(imageSize), kFieldWidth, fieldHeight, out, &width,
-                                  &height))
+  if (!pv_internals::DecompressWavelet(image, static_cast<unsigned long>(imageSize), kFieldWidth, fieldHeight, out,
+                                       &width, &height))
     return -1;
   if (width != expected.width || height != expected.rows) return -1;
   width_ = width;
@@ -112,8 +113,8 @@ int CNotPlanarDecoder::DecodePlanar(void* data, long size, void*, long, unsigned
   }
   if (!decompress_) return -1;
 
-  const wavelet::PackedOutput expected =
-      wavelet::PredictPackedOutput(kFieldWidth, FieldHeight(lineStandard_), width_, height_);
+  const pv_internals::PackedOutput expected =
+      pv_internals::PredictPackedOutput(kFieldWidth, FieldHeight(lineStandard_), width_, height_);
   if (!expected.valid) return -1;
   const PlanarLayout layout = LayoutFor(expected);
   if (layout.total() > INT_MAX) return -1;

@@ -10,13 +10,13 @@ namespace brantel {
 
 template <class Inner>
 StrataInnerDecoder<Inner>::~StrataInnerDecoder() {
-  wavelet::DestroyStrataDecoder(decoder_);
+  pv_internals::DestroyStrataDecoder(decoder_);
 }
 
 template <class Inner>
 bool StrataInnerDecoder<Inner>::Renew(bool lineStandard) {
   if (decoder_ && lineStandard == lineStandard_) return false;
-  wavelet::DestroyStrataDecoder(decoder_);
+  pv_internals::DestroyStrataDecoder(decoder_);
   decoder_ = nullptr;
   lineStandard_ = lineStandard;
   // Without the library, or when the decoder cannot be made, there stays no
@@ -28,11 +28,11 @@ bool StrataInnerDecoder<Inner>::Renew(bool lineStandard) {
 template <class Inner>
 int StrataInnerDecoder<Inner>::Decode(void* data, long size, void*& out, int& outSize) {
   if (!decoder_ || size <= 0 || size > INT_MAX) return -1;
-  void* target = wavelet::StrataImageTarget(out, outSize, staging_);
+  void* target = pv_internals::StrataImageTarget(out, outSize, staging_);
   if (!target) return -1;
   int written = 0;
-  if (wavelet::DecodeStrataFrame(decoder_, data, static_cast<int>(size), target, written) != 0) return -1;
-  if (written < 0 || static_cast<std::size_t>(written) > wavelet::kLargestStrataImageBytes) return -1;
+  if (pv_internals::DecodeStrataFrame(decoder_, data, static_cast<int>(size), target, written) != 0) return -1;
+  if (written < 0 || static_cast<std::size_t>(written) > pv_internals::kLargestStrataImageBytes) return -1;
   out = target;
   outSize = written;
   return 0;

@@ -2,7 +2,7 @@
 
 #include <new>
 
-namespace brantel::wavelet {
+namespace brantel::pv_internals {
 
 void* StrataImageTarget(void* out, int capacity, std::unique_ptr<unsigned char[]>& staging) {
   if (capacity == 0 || static_cast<std::size_t>(capacity) >= kLargestStrataImageBytes) return out;
@@ -10,4 +10,4 @@ void* StrataImageTarget(void* out, int capacity, std::unique_ptr<unsigned char[]
   return staging.get();
 }
 
-}  // namespace brantel::wavelet
+}  // namespace brantel::pv_internals

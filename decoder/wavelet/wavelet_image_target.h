@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace brantel::wavelet {
+namespace brantel::pv_internals {
 
 // The largest wavelet image of a 360-wide Strata decoder: its coefficient
 // buffer (441640 bytes) twice over, plus headers and segment overhead.
@@ -18,4 +18,4 @@ inline constexpr std::size_t kLargestStrataImageBytes = 2 * 441640 + 1024;
 // staging block is needed and cannot be had.
 void* StrataImageTarget(void* out, int capacity, std::unique_ptr<unsigned char[]>& staging);
 
-}  // namespace brantel::wavelet
+}  // namespace brantel::pv_internals

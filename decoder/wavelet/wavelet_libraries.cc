@@ -3,7 +3,7 @@
 #include "bindings/strata_binding.h"
 #include "bindings/zephane_binding.h"
 
-namespace brantel::wavelet {
+namespace brantel::pv_internals {
 
 namespace zephane = bindings::zephane;
 namespace legacy = bindings::strata;
@@ -52,4 +52,4 @@ void DestroyStrataDecoder(::CStrataDecoder* decoder) {
   if (decoder) legacy::Library().Get<legacy::kDecoderDestroy>()(decoder);
 }
 
-}  // namespace brantel::wavelet
+}  // namespace brantel::pv_internals

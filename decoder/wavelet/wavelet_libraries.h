@@ -10,7 +10,7 @@ namespace Zephane {
 class CStrataDecoder;
 }
 
-namespace brantel::wavelet {
+namespace brantel::pv_internals {
 
 // WaveletDecompress of the Zephane library; when that faults or is missing,
 // the same call to the older Strata library. False when both fault or are
@@ -32,4 +32,4 @@ int DecodeStrataFrame(::CStrataDecoder* decoder, void* data, int size, void* out
 void DestroyStrataDecoder(Zephane::CStrataDecoder* decoder);
 void DestroyStrataDecoder(::CStrataDecoder* decoder);
 
-}  // namespace brantel::wavelet
+}  // namespace brantel::pv_internals

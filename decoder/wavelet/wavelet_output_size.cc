@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace brantel::wavelet {
+namespace brantel::pv_internals {
 
 namespace {
 // The coarsest scale level the engine goes down to.
@@ -31,4 +31,4 @@ PackedOutput PredictPackedOutput(unsigned fieldWidth, unsigned fieldHeight, unsi
   return out;
 }
 
-}  // namespace brantel::wavelet
+}  // namespace brantel::pv_internals

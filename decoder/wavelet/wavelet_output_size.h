@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-namespace brantel::wavelet {
+namespace brantel::pv_internals {
 
 struct PackedOutput {
   bool valid = false;  // false: the engine refuses a picture this small
@@ -26,4 +26,4 @@ struct PackedOutput {
 PackedOutput PredictPackedOutput(unsigned fieldWidth, unsigned fieldHeight, unsigned requestedWidth,
                                  unsigned requestedHeight);
 
-}  // namespace brantel::wavelet
+}  // namespace brantel::pv_internals

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace ondrel;
+using namespace brantel::ondrel;
 
 constexpr int16_t kGuard = 0x3C3C;
 constexpr int kPad = 5;  // guard samples right of each row

@@ -14,8 +14,8 @@
 
 namespace {
 
-ondrel::Engine& Instance() {
-  static ondrel::Engine engine;
+brantel::ondrel::Engine& Instance() {
+  static brantel::ondrel::Engine engine;
   return engine;
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-ondrel::Engine& Instance() {
-  static ondrel::Engine engine;
+brantel::ondrel::Engine& Instance() {
+  static brantel::ondrel::Engine engine;
   return engine;
 }
 
@@ -23,8 +23,8 @@ struct Decoded {
   int rc = 0;
   unsigned long workSize = 0;
   std::vector<uint8_t> work;
-  std::vector<uint8_t> bandTable = std::vector<uint8_t>(ondrel::kBandTableBytes);
-  unsigned short quant[ondrel::kBandCount] = {};
+  std::vector<uint8_t> bandTable = std::vector<uint8_t>(brantel::ondrel::kBandTableBytes);
+  unsigned short quant[brantel::ondrel::kBandCount] = {};
 };
 
 Decoded Decode(const uint8_t* stream, size_t length, const ondrel_fuzz::CallOptions& o, size_t workSize) {
@@ -40,7 +40,7 @@ Decoded Decode(const uint8_t* stream, size_t length, const ondrel_fuzz::CallOpti
 // True when a word of the stream reads as a marker: coded data that forms
 // one is lost on reading (the format has no stuffing).
 bool HasMarkerWord(const std::vector<uint8_t>& s) {
-  ondrel::BitReader r(s.data(), s.size());
+  brantel::ondrel::BitReader r(s.data(), s.size());
   for (size_t p = 1; p < r.sizeWords(); ++p)
     if (r.isMarkerAt(p)) return true;
   return false;
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned short w = o.requestedWidth, h = o.height;
   Instance().PartialDecompress(stream, length, o.width, o.height, &w, &h, o.lumaOnly, nullptr, nullptr, nullptr,
                                &workSize, true);
-  if (workSize == 0 || workSize > ondrel::kWorkAreaBytes) std::abort();
+  if (workSize == 0 || workSize > brantel::ondrel::kWorkAreaBytes) std::abort();
 
   const Decoded first = Decode(stream, length, o, workSize);
   if (first.rc != 0) std::abort();
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // field of 243 or 288 rows, as the options give).
   std::vector<uint8_t> recoded(4 * workSize + 4096);
   unsigned long recodedSize = 0;
-  unsigned short quant[ondrel::kBandCount];
-  for (int i = 0; i < ondrel::kBandCount; ++i) quant[i] = static_cast<unsigned short>(i * 977);
+  unsigned short quant[brantel::ondrel::kBandCount];
+  for (int i = 0; i < brantel::ondrel::kBandCount; ++i) quant[i] = static_cast<unsigned short>(i * 977);
   const int rc = Instance().PartialCompress(first.work.data(), o.requestedWidth, o.height, recoded.data(),
                                             &recodedSize, o.height == 243, true, o.flag4 ? quant : nullptr,
                                             o.lumaOnly);

@@ -12,8 +12,8 @@
 
 namespace {
 
-ondrel::Engine& Instance() {
-  static ondrel::Engine engine;
+brantel::ondrel::Engine& Instance() {
+  static brantel::ondrel::Engine engine;
   return engine;
 }
 
@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A null work buffer only reports the size.
   Instance().PartialDecompress(stream, length, o.width, o.height, &w, &h, o.lumaOnly, nullptr, nullptr, nullptr,
                                &workSize, false);
-  if (workSize == 0 || workSize > ondrel::kWorkAreaBytes) std::abort();
+  if (workSize == 0 || workSize > brantel::ondrel::kWorkAreaBytes) std::abort();
 
   std::vector<uint8_t> work(workSize);
-  std::vector<uint8_t> bandTable(ondrel::kBandTableBytes);
-  unsigned short quant[ondrel::kBandCount] = {};
+  std::vector<uint8_t> bandTable(brantel::ondrel::kBandTableBytes);
+  unsigned short quant[brantel::ondrel::kBandCount] = {};
   w = o.requestedWidth;
   h = o.height;
   unsigned long workSize2 = 0;

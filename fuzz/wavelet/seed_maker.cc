@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace ondrel;
+using namespace brantel::ondrel;
 
 // Fills the packed bands of the work buffer with sparse values that the
 // stream kind can code (key: each band's own alphabet; delta: fine).

@@ -33,12 +33,13 @@ void ScaleSegmentQuantiser(std::uint8_t* image, std::size_t offset, int percent)
 
 template <typename Visit>
 void ForEachKeySegment(const std::uint8_t* image, std::size_t size, Visit visit) {
-  constexpr std::size_t kFirstSegment = ondrel::kHeaderBytes;
+  constexpr std::size_t kFirstSegment = brantel::ondrel::kHeaderBytes;
   if (!image || size < kFirstSegment + 4) return;
-  visit(static_cast<int>(ondrel::kKeyOrder[0]), kFirstSegment);
-  std::array<std::size_t, ondrel::kBandCount - 1> markers;
-  const std::size_t found = ondrel::FindSegmentMarkers(image, size, kFirstSegment + 4, markers.data(), markers.size());
-  for (std::size_t k = 0; k < found; ++k) visit(static_cast<int>(ondrel::kKeyOrder[k + 1]), markers[k] + 4);
+  visit(static_cast<int>(brantel::ondrel::kKeyOrder[0]), kFirstSegment);
+  std::array<std::size_t, brantel::ondrel::kBandCount - 1> markers;
+  const std::size_t found =
+      brantel::ondrel::FindSegmentMarkers(image, size, kFirstSegment + 4, markers.data(), markers.size());
+  for (std::size_t k = 0; k < found; ++k) visit(static_cast<int>(brantel::ondrel::kKeyOrder[k + 1]), markers[k] + 4);
 }
 
 }  // namespace brantel::vidora

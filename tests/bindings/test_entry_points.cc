@@ -30,7 +30,7 @@ TEST_P(EntryPoints, ResolveInTheBuiltLibrary) {
   dlclose(library);
 }
 
-namespace panvex = brantel::bindings;
+namespace panvex = brantel::pv_internals::bindings;
 namespace vidora = brantel::vidora;
 
 INSTANTIATE_TEST_SUITE_P(

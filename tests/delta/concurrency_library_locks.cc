@@ -13,7 +13,7 @@
 namespace {
 
 TEST(LibraryLocks, ConcurrentConversionsGiveTheSamePictures) {
-  const auto image = quillet::testing::MakeMovingFrame(1).wavelet;
+  const auto image = brantel::quillet::testing::MakeMovingFrame(1).wavelet;
   std::vector<uint8_t> expected(720 * 288 * 2);
   unsigned short w = 720, h = 288;
   auto src = image;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace quillet::testing {
+namespace brantel::quillet::testing {
 
 namespace {
 
@@ -37,17 +37,17 @@ MovingFrame MakeMovingFrame(int index, int waveletQuality) {
       f.u[y * kW / 2 + x] = Clamp(128 + 40 * std::sin((x + index) * 0.02));
       f.v[y * kW / 2 + x] = Clamp(128 + 30 * std::cos(y * 0.03));
     }
-  ondrel::EncoderField field;
+  brantel::ondrel::EncoderField field;
   field.y = f.y.data();
   field.yStride = kW;
   field.u = f.u.data();
   field.uStride = kW / 2;
   field.v = f.v.data();
   field.vStride = kW / 2;
-  ondrel::EncoderSettings settings;
+  brantel::ondrel::EncoderSettings settings;
   settings.quality = waveletQuality;
-  ondrel::EncodedImage image;
-  ondrel::Encoder encoder;
+  brantel::ondrel::EncodedImage image;
+  brantel::ondrel::Encoder encoder;
   if (!encoder.Encode(field, settings, &image)) throw std::runtime_error(encoder.error());
   f.wavelet = std::move(image.stream);
   return f;
@@ -86,4 +86,4 @@ double Psnr(const uint8_t* a, const uint8_t* b, size_t bytes) {
   return 10 * std::log10(255.0 * 255.0 * bytes / se);
 }
 
-}  // namespace quillet::testing
+}  // namespace brantel::quillet::testing

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quillet::testing {
+namespace brantel::quillet::testing {
 
 struct MovingFrame {
   std::vector<uint8_t> y, u, v;         // 720 x 288, 360 x 288, 360 x 288
@@ -25,4 +25,4 @@ std::vector<uint8_t> PackedAt(const MovingFrame& frame, int width, int height);
 // PSNR in dB of two pictures of equal size (99 when equal).
 double Psnr(const uint8_t* a, const uint8_t* b, size_t bytes);
 
-}  // namespace quillet::testing
+}  // namespace brantel::quillet::testing

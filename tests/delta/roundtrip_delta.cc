@@ -15,7 +15,7 @@
 
 namespace {
 
-using quillet::testing::MovingFrame;
+using brantel::quillet::testing::MovingFrame;
 
 constexpr int kFrames = 200;
 constexpr int kPeriod = 25;
@@ -23,7 +23,7 @@ constexpr int kPeriod = 25;
 const std::vector<MovingFrame>& Sequence() {
   static const std::vector<MovingFrame> frames = [] {
     std::vector<MovingFrame> f;
-    for (int i = 0; i < kFrames; ++i) f.push_back(quillet::testing::MakeMovingFrame(i));
+    for (int i = 0; i < kFrames; ++i) f.push_back(brantel::quillet::testing::MakeMovingFrame(i));
     return f;
   }();
   return frames;
@@ -47,7 +47,7 @@ TEST_P(DeltaRoundTrip, DecoderShowsTheEncodersReconstruction) {
   int kinds[4] = {0, 0, 0, 0};
   for (int i = 0; i < kFrames; ++i) {
     const MovingFrame& f = Sequence()[static_cast<size_t>(i)];
-    auto picture = quillet::testing::PackedAt(f, size.width, size.height);
+    auto picture = brantel::quillet::testing::PackedAt(f, size.width, size.height);
     OutputVideoBuffer out(buffer.data(), buffer.size());
     auto wavelet = f.wavelet;
     encoder.EncodeFrame(picture.data(), wavelet.data(), static_cast<int>(wavelet.size()), &out, false);
@@ -59,7 +59,7 @@ TEST_P(DeltaRoundTrip, DecoderShowsTheEncodersReconstruction) {
     ASSERT_FALSE(decoder.lastFrameDamaged()) << "frame " << i;
     ASSERT_EQ(in.position(), static_cast<size_t>(out.m_bytes)) << "frame " << i;
     ASSERT_EQ(std::memcmp(shown, encoder.Reconstruction(), bytes), 0) << "frame " << i;
-    const double psnr = quillet::testing::Psnr(shown, picture.data(), bytes);
+    const double psnr = brantel::quillet::testing::Psnr(shown, picture.data(), bytes);
     psnrSum += psnr;
     psnrMin = std::min(psnrMin, psnr);
   }

@@ -15,8 +15,8 @@
 
 namespace {
 
-using quillet::testing::MakeMovingFrame;
-using quillet::testing::PackedAt;
+using brantel::quillet::testing::MakeMovingFrame;
+using brantel::quillet::testing::PackedAt;
 
 struct Encoded {
   std::vector<unsigned char> bytes;
@@ -24,7 +24,7 @@ struct Encoded {
 
 class DeltaCodec : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { frame_ = new quillet::testing::MovingFrame(MakeMovingFrame(0)); }
+  static void SetUpTestSuite() { frame_ = new brantel::quillet::testing::MovingFrame(MakeMovingFrame(0)); }
   static void TearDownTestSuite() { delete frame_; }
 
   static std::vector<unsigned char> Encode(DeltaEncoder& e, std::vector<unsigned char> picture, bool force = false) {
@@ -36,9 +36,9 @@ class DeltaCodec : public ::testing::Test {
   }
   static uint32_t Word(const std::vector<unsigned char>& b, size_t i) { return brantel::LoadLe32(&b[i * 4]); }
 
-  static quillet::testing::MovingFrame* frame_;
+  static brantel::quillet::testing::MovingFrame* frame_;
 };
-quillet::testing::MovingFrame* DeltaCodec::frame_ = nullptr;
+brantel::quillet::testing::MovingFrame* DeltaCodec::frame_ = nullptr;
 
 TEST_F(DeltaCodec, RefusesOtherSizes) {
   EXPECT_THROW(DeltaEncoder(640, 480, 10), EUnsupportedResolution);
@@ -72,9 +72,9 @@ TEST_F(DeltaCodec, TooManyChangedBlocksMakeAWaveletFrame) {
   for (auto& b : picture) b = static_cast<unsigned char>(255 - b);
   const auto frame = Encode(e, picture);
   EXPECT_EQ(Word(frame, 0), 0x81550003u);
-  EXPECT_EQ(e.lastFrameKind(), quillet::kWaveletFrame);
+  EXPECT_EQ(e.lastFrameKind(), brantel::quillet::kWaveletFrame);
   for (int r = 0; r < 18; ++r)
-    for (int c = 0; c < 22; ++c) ASSERT_EQ(e.GetStatus(c, r), quillet::kStatusNew);
+    for (int c = 0; c < 22; ++c) ASSERT_EQ(e.GetStatus(c, r), brantel::quillet::kStatusNew);
 }
 
 // One block's luma differs by 10 (SSD 6400): new under half the threshold
@@ -92,7 +92,8 @@ TEST_F(DeltaCodec, GreyPicturesUseHalfTheThreshold) {
     for (int y = 0; y < 8; ++y)
       for (int x = 1; x < 16; x += 2) block[y * 176 + x] = 90;
     Encode(e, picture);
-    EXPECT_EQ(e.GetStatus(5, 4), chroma == 128 ? quillet::kStatusNew : quillet::kStatusUnchanged) << chroma;
+    EXPECT_EQ(e.GetStatus(5, 4), chroma == 128 ? brantel::quillet::kStatusNew : brantel::quillet::kStatusUnchanged)
+        << chroma;
     EXPECT_EQ(e.threshold(), 10000);
   }
 }
@@ -114,7 +115,7 @@ TEST_F(DeltaCodec, StatusSymbolsMapBothWays) {
   int counts[4] = {0, 0, 0, 0};
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 11; ++c) ++counts[e.GetStatus(c, r)];
-  EXPECT_EQ(counts[quillet::kStatusBackground], 4);
+  EXPECT_EQ(counts[brantel::quillet::kStatusBackground], 4);
   EXPECT_EQ(Word(frames[2], 2), static_cast<uint32_t>(counts[0] << 16 | counts[3]));
   for (auto& f : frames) {
     InputVideoBuffer in(f.data(), f.size());
@@ -140,7 +141,7 @@ TEST_F(DeltaCodec, WaveletFramesAndRefreshesKeepBothSidesTogether) {
     unsigned char* block = e.AddrBlock(picture.data(), i % 22, 3);
     for (int y = 0; y < 8; ++y) block[y * 352 + 1] = static_cast<unsigned char>(block[y * 352 + 1] + 90);
     auto f = Encode(e, picture);
-    wavelet += e.lastFrameKind() == quillet::kWaveletFrame;
+    wavelet += e.lastFrameKind() == brantel::quillet::kWaveletFrame;
     InputVideoBuffer in(f.data(), f.size());
     const unsigned char* shown = d.DecodeFrame(&in);
     ASSERT_FALSE(d.lastFrameDamaged()) << i;
@@ -154,7 +155,7 @@ TEST(MedianPrefilter, NineNeighbourMedianOfLumaOnly) {
   std::mt19937 rng(3);
   std::vector<uint8_t> src(w * h * 2), dst(src.size());
   for (auto& b : src) b = static_cast<uint8_t>(rng());
-  quillet::LumaMedianPrefilter(src.data(), dst.data(), w, h);
+  brantel::quillet::LumaMedianPrefilter(src.data(), dst.data(), w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const int at = y * w * 2 + 2 * x + 1;
@@ -182,7 +183,7 @@ TEST(DeltaBlocks, DifferencesAndCopies) {
   EXPECT_EQ(d.GetStatus(11, 0), -1);
   EXPECT_EQ(d.GetStatus(0, 9), -1);
   d.SetAllStored();
-  EXPECT_EQ(d.GetStatus(10, 8), quillet::kStatusNew);
+  EXPECT_EQ(d.GetStatus(10, 8), brantel::quillet::kStatusNew);
   d.ClearStatus();
   EXPECT_EQ(d.GetStatus(10, 8), 0);
 }

@@ -17,8 +17,8 @@ TEST(RateCurves, TellingRowsOfTheTypeOneTable) {
     float start, end;
   } rows[] = {{0, 0.001026f, 18.62f}, {21, 0.03803f, 13.2f}, {39, 0.1502f, 16.76f}};
   for (const Row& r : rows) {
-    EXPECT_FLOAT_EQ(quillet::RateCurveEntry(1, r.band, 0), r.start) << r.band;
-    EXPECT_FLOAT_EQ(quillet::RateCurveEntry(1, r.band, 40), r.end) << r.band;
+    EXPECT_FLOAT_EQ(brantel::quillet::RateCurveEntry(1, r.band, 0), r.start) << r.band;
+    EXPECT_FLOAT_EQ(brantel::quillet::RateCurveEntry(1, r.band, 40), r.end) << r.band;
   }
 }
 
@@ -26,41 +26,41 @@ TEST(RateCurves, EveryCurveRisesWithTheIndex) {
   for (int type : {1, 2, 3})
     for (int b = 0; b < 42; ++b)
       for (int k = 1; k < 41; ++k)
-        ASSERT_GT(quillet::RateCurveEntry(type, b, k), quillet::RateCurveEntry(type, b, k - 1))
+        ASSERT_GT(brantel::quillet::RateCurveEntry(type, b, k), brantel::quillet::RateCurveEntry(type, b, k - 1))
             << "type " << type << " band " << b << " index " << k;
 }
 
 TEST(RateCurves, ReadingBetweenAndBeyondTheEntries) {
-  const double e0 = quillet::RateCurveEntry(1, 5, 0), e1 = quillet::RateCurveEntry(1, 5, 1);
-  const double e39 = quillet::RateCurveEntry(1, 5, 39), e40 = quillet::RateCurveEntry(1, 5, 40);
-  EXPECT_DOUBLE_EQ(quillet::RateCurveAt(1, 5, 0.5), (e0 + e1) / 2);
-  EXPECT_DOUBLE_EQ(quillet::RateCurveAt(1, 5, 42), e40 + 2 * (e40 - e39));
-  EXPECT_DOUBLE_EQ(quillet::RateCurveAt(1, 5, -1000), 0);
-  EXPECT_DOUBLE_EQ(quillet::RateCurveAt(1, 5, 40), e40);
+  const double e0 = brantel::quillet::RateCurveEntry(1, 5, 0), e1 = brantel::quillet::RateCurveEntry(1, 5, 1);
+  const double e39 = brantel::quillet::RateCurveEntry(1, 5, 39), e40 = brantel::quillet::RateCurveEntry(1, 5, 40);
+  EXPECT_DOUBLE_EQ(brantel::quillet::RateCurveAt(1, 5, 0.5), (e0 + e1) / 2);
+  EXPECT_DOUBLE_EQ(brantel::quillet::RateCurveAt(1, 5, 42), e40 + 2 * (e40 - e39));
+  EXPECT_DOUBLE_EQ(brantel::quillet::RateCurveAt(1, 5, -1000), 0);
+  EXPECT_DOUBLE_EQ(brantel::quillet::RateCurveAt(1, 5, 40), e40);
 }
 
 TEST(RateModel, BandStepsFromTheParameterArrays) {
   // Band 3 is luma level 1 high-high: A = 0.1, B = 350 * 1.3, K = 50.
-  const quillet::BandSteps s3 = quillet::StepsOfBand(3);
+  const brantel::quillet::BandSteps s3 = brantel::quillet::StepsOfBand(3);
   EXPECT_DOUBLE_EQ(s3.a, 0.1);
   EXPECT_DOUBLE_EQ(s3.b, 350 * 1.3);
   EXPECT_DOUBLE_EQ(s3.clip, 50);
   // Band 40 is the U low band: B = 3 * 1.2, K = 5.
-  const quillet::BandSteps s40 = quillet::StepsOfBand(40);
+  const brantel::quillet::BandSteps s40 = brantel::quillet::StepsOfBand(40);
   EXPECT_DOUBLE_EQ(s40.b, 3 * 1.2);
   EXPECT_DOUBLE_EQ(s40.clip, 5);
   // Band 2 is V level 0 (orientation factor 1): B = 1000 * 1.2.
-  EXPECT_DOUBLE_EQ(quillet::StepsOfBand(2).b, 1200);
+  EXPECT_DOUBLE_EQ(brantel::quillet::StepsOfBand(2).b, 1200);
 }
 
 TEST(RateModel, QuantisersMeetTheTargetOrTheSearchEnds) {
-  const ondrel::Geometry g = ondrel::ComputeGeometry(720, 288, 0);
-  quillet::BandStatistics stats;
+  const brantel::ondrel::Geometry g = brantel::ondrel::ComputeGeometry(720, 288, 0);
+  brantel::quillet::BandStatistics stats;
   for (int b = 0; b < 42; ++b) {
     stats.present[b] = true;
     stats.energy[b] = static_cast<uint16_t>(200 + 50 * b);
   }
-  const quillet::BandRequant r = quillet::DesignQuantisers(g, stats, 720, 288);
+  const brantel::quillet::BandRequant r = brantel::quillet::DesignQuantisers(g, stats, 720, 288);
   EXPECT_GE(r.lambda, 0);
   EXPECT_LE(r.lambda, 1);
   if (r.lambda > 0 && r.lambda < 1) {
@@ -77,7 +77,7 @@ TEST(RateModel, QuantisersMeetTheTargetOrTheSearchEnds) {
 }
 
 TEST(ConvertWL2WL, RequantisedImageDecodes) {
-  const auto frame = quillet::testing::MakeMovingFrame(10, 95);
+  const auto frame = brantel::quillet::testing::MakeMovingFrame(10, 95);
   std::vector<uint8_t> src = frame.wavelet, dst(1000000);
   unsigned long length = 1;
   ASSERT_EQ(ConvertWL2WL(src.data(), src.size(), 720, 288, dst.data(), length), dst.data());
@@ -88,7 +88,7 @@ TEST(ConvertWL2WL, RequantisedImageDecodes) {
   ASSERT_NE(ConvertWL2YUV(src.data(), src.size(), 720, 288, a.data(), w, h, false), nullptr);
   w = 720, h = 288;
   ASSERT_NE(ConvertWL2YUV(dst.data(), length, 720, 288, b.data(), w, h, false), nullptr);
-  const double psnr = quillet::testing::Psnr(a.data(), b.data(), a.size());
+  const double psnr = brantel::quillet::testing::Psnr(a.data(), b.data(), a.size());
   std::printf("requantised: %lu bytes from %zu (%.2f bits per pixel), PSNR %.2f dB\n", length, src.size(),
               length * 8.0 / (720 * 288), psnr);
   EXPECT_GT(psnr, 20);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using quillet::testing::MakeMovingFrame;
+using brantel::quillet::testing::MakeMovingFrame;
 
 class WaveletUtils : public ::testing::Test {
  protected:
@@ -25,7 +25,7 @@ class WaveletUtils : public ::testing::Test {
   // The reference: a separate engine instance's WaveletDecompress.
   static std::vector<uint8_t> EngineDecode(std::vector<uint8_t> src, unsigned short width, unsigned short* w,
                                            unsigned short* h, unsigned short height = 288, bool lumaOnly = false) {
-    static ondrel::Engine engine;
+    static brantel::ondrel::Engine engine;
     std::vector<uint8_t> out(720 * 576 * 2, 0);
     *w = width;
     *h = height;
@@ -159,7 +159,7 @@ TEST_F(WaveletUtils, RemoveWaveletBlocks) {
     for (size_t p = 5; p + 1 < reduced.size() / 4; ++p)
       if (brantel::LoadLe32(&reduced[p * 4]) == 0xFFFFFFFFu &&
           ((reduced[p * 4 + 7] >= 0x81 && reduced[p * 4 + 7] <= 0x84) || reduced[p * 4 + 7] == 0x8F)) {
-        const int band = ondrel::kKeyOrder[static_cast<size_t>(++segment)];
+        const int band = brantel::ondrel::kKeyOrder[static_cast<size_t>(++segment)];
         if (band < (width == 360 ? 3 : 12)) {
           EXPECT_EQ(brantel::LoadLe32(&reduced[p * 4 + 4]), 0x8F000000u) << band;
           ++emptied;

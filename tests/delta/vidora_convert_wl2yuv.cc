@@ -11,7 +11,7 @@
 namespace {
 
 TEST(DllConvertWL2YUV, ForwardsToQuillet) {
-  auto image = quillet::testing::MakeMovingFrame(7).wavelet;
+  auto image = brantel::quillet::testing::MakeMovingFrame(7).wavelet;
   std::vector<uint8_t> viaVidora(720 * 288 * 2, 1), direct(720 * 288 * 2, 2);
   std::uint16_t w1 = 360, h1 = 288;
   unsigned short w2 = 360, h2 = 288;

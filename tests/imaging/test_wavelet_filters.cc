@@ -13,7 +13,7 @@
 
 namespace {
 
-using ondrel::kKeyOrder;
+using brantel::ondrel::kKeyOrder;
 using filters_test::Bytes;
 
 void Put32(Bytes& b, std::uint32_t w) {

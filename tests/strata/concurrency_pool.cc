@@ -54,7 +54,7 @@ TEST(StrataPool, EightThreadsShareFourEngines) {
   }
   for (auto& w : workers) w.join();
   EXPECT_EQ(failures.load(), 0);
-  const auto stats = Zephane::detail::GetPoolStatistics();
+  const auto stats = brantel::zephane::GetPoolStatistics();
   EXPECT_EQ(stats.loadedSlots, 4);
   EXPECT_LE(stats.peakConcurrent, 4);
   EXPECT_GE(stats.peakConcurrent, 1);

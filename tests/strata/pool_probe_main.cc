@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
 
   Dl_info info{};
   dladdr(reinterpret_cast<void*>(&Zephane::GetDeltaFrameWidth), &info);
-  const auto stats = Zephane::detail::GetPoolStatistics();
+  const auto stats = brantel::zephane::GetPoolStatistics();
   std::printf("library=%s loaded=%d peak=%d calls=%llu decoded=%d failed=%d result=%d pixels=%d\n",
               info.dli_fname ? info.dli_fname : "?", stats.loadedSlots, stats.peakConcurrent,
               static_cast<unsigned long long>(stats.calls), decoded.load(), failed.load(), firstError.load(),

@@ -10,18 +10,19 @@ namespace strata_test {
 
 namespace {
 
-ondrel::Engine& TestEngine() {
-  static ondrel::Engine engine;
+brantel::ondrel::Engine& TestEngine() {
+  static brantel::ondrel::Engine engine;
   return engine;
 }
 
 int ScaleOf(int targetWidth) {
-  return ondrel::ChooseScale(720, 288, ondrel::MapRequestedWidth(targetWidth)).level;
+  return brantel::ondrel::ChooseScale(720, 288, brantel::ondrel::MapRequestedWidth(targetWidth)).level;
 }
 
 struct Layout {
-  ondrel::Geometry g;
-  explicit Layout(int fieldHeight, int targetWidth) : g(ondrel::ComputeGeometry(720, fieldHeight, ScaleOf(targetWidth))) {}
+  brantel::ondrel::Geometry g;
+  explicit Layout(int fieldHeight, int targetWidth)
+      : g(brantel::ondrel::ComputeGeometry(720, fieldHeight, ScaleOf(targetWidth))) {}
 };
 
 std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
@@ -33,7 +34,7 @@ std::uint32_t Read32(const std::uint8_t* p) {
 }  // namespace
 
 int MovingPattern(int band, int x, int y, int frame) {
-  const int level = ondrel::BandLevel(band);
+  const int level = brantel::ondrel::BandLevel(band);
   const int xs = x + 2 * frame;
   const unsigned h = static_cast<unsigned>(xs) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
                      static_cast<unsigned>(band) * 83492791u;
@@ -59,8 +60,8 @@ Bands EmptyBands(int fieldHeight, int targetWidth) {
   Layout layout(fieldHeight, targetWidth);
   Bands b;
   b.work.assign(layout.g.workSize / 2 + 2048, 0);
-  b.bandTable.assign(ondrel::kBandTableBytes, 0);
-  ondrel::WriteBandTable(layout.g, b.bandTable.data());
+  b.bandTable.assign(brantel::ondrel::kBandTableBytes, 0);
+  brantel::ondrel::WriteBandTable(layout.g, b.bandTable.data());
   return b;
 }
 
@@ -78,7 +79,7 @@ Bands DecodeStream(const std::uint8_t* stream, std::size_t size, int fieldHeight
 std::vector<std::uint8_t> CodeStream(Bands& bands, int fieldHeight, int targetWidth, bool delta,
                                      const std::uint16_t* quant, bool lumaOnly) {
   Layout layout(fieldHeight, targetWidth);
-  std::vector<std::uint8_t> out(ondrel::MaxStreamBytes(layout.g));
+  std::vector<std::uint8_t> out(brantel::ondrel::MaxStreamBytes(layout.g));
   unsigned long size = 0;
   const int rc = TestEngine().PartialCompress(bands.work.data(), static_cast<unsigned short>(targetWidth),
                                               static_cast<unsigned short>(fieldHeight), out.data(), &size,

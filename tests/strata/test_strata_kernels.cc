@@ -15,8 +15,8 @@
 namespace {
 
 using brantel::KernelIsa;
-using Zephane::detail::StrataKernels;
-using Zephane::detail::StrataKernelsFor;
+using brantel::zephane::StrataKernels;
+using brantel::zephane::StrataKernelsFor;
 
 std::int16_t EdgeBiased(checkasm::Rng& rng) {
   switch (rng.Int(0, 7)) {

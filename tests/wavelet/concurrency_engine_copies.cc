@@ -14,7 +14,7 @@
 #include "ondrel_core/engine.h"
 #include "ondrel_core/geometry.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 using DecompressFn = void* (*)(void*, unsigned long, unsigned short, unsigned short, void*, unsigned short*,
@@ -144,4 +144,4 @@ TEST(EngineCopies, OneCopyServesTwoThreadsInTurn) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -12,7 +12,7 @@
 #include "ondrel_core/code_tables.h"
 #include "item_lookup.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 // The bits a writer callback produces, as a string of '0' and '1'.
@@ -385,4 +385,4 @@ TEST(ItemLookup, EveryEntryAgreesWithReadingItsBitsItemByItem) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

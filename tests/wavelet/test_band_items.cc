@@ -11,7 +11,7 @@
 
 #include "ondrel_core/band_items.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 constexpr int16_t kGuard = 0x5A5A;
@@ -499,4 +499,4 @@ TEST(BandItemsFastReader, InvalidSymbolFaultsAfterItsCodeAsTheReferenceDoes) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -9,7 +9,7 @@
 
 #include "ondrel_core/bstream.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 std::vector<uint8_t> WordsToBytes(const std::vector<uint32_t>& words) {
@@ -327,4 +327,4 @@ TEST(BitReader, BulkRegisterPutBackMatchesWordAtATimeReading) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -18,7 +18,7 @@
 #include "ondrel_core/key_stream.h"
 #include "ondrel_core/key_stream_header.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 // Stream content: how dense and how large each band's coefficients are.
@@ -146,4 +146,4 @@ TEST(DecodeChecksums, EveryKernelSetDecodesTheRecordedBytes) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -29,7 +29,7 @@
 #include "synthesis.h"
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -758,4 +758,4 @@ TEST(PictureFiles, BadFilesGiveClearErrors) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

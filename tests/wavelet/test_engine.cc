@@ -12,7 +12,7 @@
 #include "ondrel_core/engine.h"
 #include "ondrel_core/geometry.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 constexpr int kWidth = 720;
@@ -411,4 +411,4 @@ TEST(PartialCompress, RefusesWhatItCannotWrite) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -6,7 +6,7 @@
 
 #include "ondrel_core/geometry.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 struct SizeCase {
@@ -204,4 +204,4 @@ TEST(BandGeometry, DegenerateFieldsGiveEmptyBands) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -9,7 +9,7 @@
 #include "checkasm.h"
 #include "ondrel_core/output.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 struct SampleCase {
@@ -125,4 +125,4 @@ TEST(OutputKernels, VectorRowsMatchThePlainRows) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -14,18 +14,18 @@
 
 namespace {
 
-using ondrel::FindSegmentMarkers;
+using brantel::ondrel::FindSegmentMarkers;
 
 TEST(StreamLayout, KeyOrderHoldsEveryBandOnce) {
-  std::vector<int> bands(ondrel::kKeyOrder.begin(), ondrel::kKeyOrder.end());
+  std::vector<int> bands(brantel::ondrel::kKeyOrder.begin(), brantel::ondrel::kKeyOrder.end());
   std::sort(bands.begin(), bands.end());
-  for (int b = 0; b < ondrel::kBandCount; ++b) EXPECT_EQ(bands[static_cast<std::size_t>(b)], b);
+  for (int b = 0; b < brantel::ondrel::kBandCount; ++b) EXPECT_EQ(bands[static_cast<std::size_t>(b)], b);
 }
 
 TEST(StreamLayout, SegmentTypes) {
   for (int b = 0; b < 256; ++b) {
     const bool want = (b >= 0x81 && b <= 0x84) || b == 0x8F;
-    EXPECT_EQ(ondrel::IsSegmentType(static_cast<std::uint8_t>(b)), want) << b;
+    EXPECT_EQ(brantel::ondrel::IsSegmentType(static_cast<std::uint8_t>(b)), want) << b;
   }
 }
 

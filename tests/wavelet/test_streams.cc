@@ -17,7 +17,7 @@
 #include "ondrel_core/key_stream.h"
 #include "ondrel_core/key_stream_header.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 // Bytes placed so that they end exactly at an inaccessible page: a read
@@ -383,4 +383,4 @@ TEST(DeltaStream, WithoutQuantisersQuantOutIsUntouched) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

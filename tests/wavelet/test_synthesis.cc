@@ -11,7 +11,7 @@
 #include "ondrel_core/geometry.h"
 #include "synthesis.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 // Synthesises one row: low samples and high samples (already multiplied).
@@ -459,4 +459,4 @@ TEST(SynthesisKernels, WholeTransformAgreesAcrossInstructionSets) {
 }
 
 }  // namespace
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -78,7 +78,7 @@ TEST_P(Galdric, StreamDecodesLikeTheStrataDecoderAndTheEngine) {
     auto* px = static_cast<unsigned char*>((*picture)[brantel::PLANE_Y]);
     EXPECT_EQ(Bytes(px, px + picture->sizeImg()), ref.pixels) << "frame " << i;
 
-    Bytes big(brantel::wavelet::kLargestStrataImageBytes);
+    Bytes big(brantel::pv_internals::kLargestStrataImageBytes);
     ASSERT_EQ(DecodeInto(unlimited, frames[i], big, 0), 360 * 288 * 2);
     EXPECT_EQ(Bytes(big.begin(), big.begin() + 360 * 288 * 2), ref.pixels) << "frame " << i;
 
@@ -134,7 +134,7 @@ TEST_P(Galdric, SameLineStandardKeepsTheInnerDecoderAndIgnoresTheRecord) {
   // decodes like one fed without it.
   const auto frames = StrataStream(4, 3);
   const auto images = ReferenceStrataImages(frames);
-  Bytes out(brantel::wavelet::kLargestStrataImageBytes);
+  Bytes out(brantel::pv_internals::kLargestStrataImageBytes);
   ASSERT_GT(DecodeInto(*d, frames[0], out, 0), 0);
   d->SetParams(false, &second);
   ASSERT_EQ(DecodeInto(*d, frames[1], out, 0), 360 * 288 * 2);
@@ -146,7 +146,7 @@ TEST_P(Galdric, OtherLineStandardMakesANewInnerDecoder) {
   GALDRIC_DECODER_EXTRA pal{true, 360, 288}, ntsc{true, 360, 243};
   d->SetParams(false, &pal);
   const auto frames = StrataStream(8, 3);
-  Bytes out(brantel::wavelet::kLargestStrataImageBytes);
+  Bytes out(brantel::pv_internals::kLargestStrataImageBytes);
   ASSERT_GT(DecodeInto(*d, frames[0], out, 0), 0);
   ASSERT_GT(DecodeInto(*d, frames[1], out, 0), 0);
 

@@ -68,7 +68,7 @@ TEST_P(WaveletSizes, DecodesLikeTheEngineAndStoresTheProducedSize) {
   EXPECT_EQ(Bytes(out.begin(), out.begin() + outSize), ref.pixels);
   EXPECT_EQ(image, WaveletImage(3, c.fieldHeight)) << "the input is only read";
 
-  const auto predicted = brantel::wavelet::PredictPackedOutput(720, c.fieldHeight, c.requestW, c.requestH);
+  const auto predicted = brantel::pv_internals::PredictPackedOutput(720, c.fieldHeight, c.requestW, c.requestH);
   EXPECT_EQ(predicted.width, c.outW);
   EXPECT_EQ(predicted.rows, c.outH);
 }

@@ -85,13 +85,13 @@ int DeltaEncode(int argc, char** argv) {
   if (!clip.Open(input, &error)) return Fail(error);
   DeltaEncoder encoder(file.width, file.height, file.period);
   if (quality > 0) encoder.SetQuality(quality);
-  std::vector<std::uint8_t> buffer(quillet::kImageBytes * 2 + quillet::kJpegBytes);
-  ondrel::EncoderSettings settings;
+  std::vector<std::uint8_t> buffer(brantel::quillet::kImageBytes * 2 + brantel::quillet::kJpegBytes);
+  brantel::ondrel::EncoderSettings settings;
   int kinds[4] = {0, 0, 0, 0};
   std::size_t bytes = 0;
   YuvField field;
   while (clip.NextField(kFieldHeight, &field, &error)) {
-    ondrel::EncodedImage image;
+    brantel::ondrel::EncodedImage image;
     if (!EncodeWaveletField(field, settings, &image, &error)) return Fail(error);
     auto picture = PackedPicture(field, file.width, file.height);
     OutputVideoBuffer out(buffer.data(), buffer.size());

@@ -37,24 +37,24 @@ int DeltaInfo(int argc, char** argv) {
     auto& f = file.frames[i];
     const std::uint32_t kind = Word(f, 0);
     std::printf("%5zu  ", i);
-    if (kind == static_cast<std::uint32_t>(quillet::kDeltaFrame)) {
+    if (kind == static_cast<std::uint32_t>(brantel::quillet::kDeltaFrame)) {
       const std::uint32_t counts = Word(f, 2);
       InputVideoBuffer in(f.data(), f.size());
       decoder.DecodeFrame(&in);
       int fresh = 0;
       for (int r = 0; r < file.height / 8; ++r)
-        for (int c = 0; c < file.width / 8; ++c) fresh += decoder.GetStatus(c, r) == quillet::kStatusNew;
+        for (int c = 0; c < file.width / 8; ++c) fresh += decoder.GetStatus(c, r) == brantel::quillet::kStatusNew;
       std::printf("delta    %6u  %7zu  unchanged %u, background %u, new %d%s\n", Word(f, 1), f.size(), counts >> 16,
                   counts & 0xFFFF, fresh, decoder.lastFrameDamaged() ? ", damaged" : "");
-    } else if (kind == static_cast<std::uint32_t>(quillet::kFullFrame) ||
-               kind == static_cast<std::uint32_t>(quillet::kWaveletFrame)) {
+    } else if (kind == static_cast<std::uint32_t>(brantel::quillet::kFullFrame) ||
+               kind == static_cast<std::uint32_t>(brantel::quillet::kWaveletFrame)) {
       const std::uint32_t image = Word(f, 2);
       const std::size_t sliceAt = 12 + static_cast<std::size_t>(image);
       const std::uint32_t slice = At(f, sliceAt);
       InputVideoBuffer in(f.data(), f.size());
       decoder.DecodeFrame(&in);
       std::printf("%s %6u  %7zu  wavelet image %u bytes, slice %u bytes%s\n",
-                  kind == static_cast<std::uint32_t>(quillet::kFullFrame) ? "full   " : "wavelet", Word(f, 1),
+                  kind == static_cast<std::uint32_t>(brantel::quillet::kFullFrame) ? "full   " : "wavelet", Word(f, 1),
                   f.size(), image, slice, decoder.lastFrameDamaged() ? ", damaged" : "");
     } else {
       std::printf("unknown  %6s  %7zu  kind word 0x%08X\n", "-", f.size(), kind);

@@ -39,8 +39,8 @@ struct Decoded {
 // Decodes at one scale: the timed loop decodes the field as it is; the
 // picture kept for display is line-doubled at full width, so every PNG has
 // its frame's proportions.
-bool DecodeAtScale(ondrel::Engine& engine, const std::vector<uint8_t>& stream, const YuvField& field, int width,
-                   Decoded* out, std::string* error) {
+bool DecodeAtScale(brantel::ondrel::Engine& engine, const std::vector<uint8_t>& stream, const YuvField& field,
+                   int width, Decoded* out, std::string* error) {
   std::vector<uint8_t> src = stream;
   std::vector<uint8_t> pixels(static_cast<size_t>(2) * width * 2 * (field.height + 10) + 64);
   unsigned short w = 0, h = 0;
@@ -108,7 +108,7 @@ RgbPicture ContactSheet(const std::vector<std::vector<RgbPicture>>& rows) {
 int Demo(int argc, char** argv) {
   std::string outDir = "out";
   std::string pictureDir = "tests/fixtures/pictures";
-  ondrel::EncoderSettings settings;
+  brantel::ondrel::EncoderSettings settings;
   settings.bitsPerPixel = 1.5;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -139,7 +139,7 @@ int Demo(int argc, char** argv) {
               settings.bitsPerPixel, outDir.c_str());
   std::printf("%-12s %8s %6s %8s %9s   %s\n", "picture", "bytes", "bpp", "PSNR Y", "PSNR YUV",
               "decode ms per field at 720 / 360 / 176 / 88");
-  ondrel::Engine engine;
+  brantel::ondrel::Engine engine;
   std::vector<std::vector<RgbPicture>> sheetRows;
   for (const fs::path& input : inputs) {
     const std::string name = input.stem().string();
@@ -147,7 +147,7 @@ int Demo(int argc, char** argv) {
     std::string error;
     YuvField field;
     if (!ReadPictureField(input.string(), {}, &field, &error)) return Fail(error);
-    ondrel::EncodedImage image;
+    brantel::ondrel::EncodedImage image;
     if (!EncodeWaveletField(field, settings, &image, &error)) return Fail(input.string() + ": " + error);
     if (std::FILE* f = std::fopen((base + ".wl").c_str(), "wb")) {
       const bool ok = std::fwrite(image.stream.data(), 1, image.stream.size(), f) == image.stream.size();

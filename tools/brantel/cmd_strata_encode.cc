@@ -120,14 +120,14 @@ int StrataEncode(int argc, char** argv) {
   const bool fromClip = inputs.size() == 1 && IsY4m(first);
   if (fromClip ? !clip.Open(inputs[0], &error) : !CollectImages(inputs, &images, &error)) return Fail(error);
   std::size_t nextImage = 0;
-  ondrel::EncoderSettings settings;
+  brantel::ondrel::EncoderSettings settings;
   settings.quality = imageQuality;
   auto nextPicture = [&](std::vector<std::uint8_t>* image) -> bool {
     error.clear();
     if (fromClip) {
       YuvField field;
       if (!clip.NextField(size.fieldHeight(), &field, &error)) return false;
-      ondrel::EncodedImage encoded;
+      brantel::ondrel::EncodedImage encoded;
       if (!EncodeWaveletField(field, settings, &encoded, &error)) return false;
       *image = std::move(encoded.stream);
       return true;

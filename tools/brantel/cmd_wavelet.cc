@@ -24,14 +24,20 @@
 namespace brantel::tool {
 namespace {
 
-const char* FaultName(ondrel::Fault fault) {
+const char* FaultName(brantel::ondrel::Fault fault) {
   switch (fault) {
-    case ondrel::Fault::kNone: return "none";
-    case ondrel::Fault::kMarkerInData: return "2 marker inside data";
-    case ondrel::Fault::kMissingMarker: return "3 missing marker";
-    case ondrel::Fault::kEndOfData: return "4 end of data";
-    case ondrel::Fault::kInvalidSymbol: return "5 invalid symbol";
-    case ondrel::Fault::kUnknownSegmentType: return "6 unknown segment type";
+    case brantel::ondrel::Fault::kNone:
+      return "none";
+    case brantel::ondrel::Fault::kMarkerInData:
+      return "2 marker inside data";
+    case brantel::ondrel::Fault::kMissingMarker:
+      return "3 missing marker";
+    case brantel::ondrel::Fault::kEndOfData:
+      return "4 end of data";
+    case brantel::ondrel::Fault::kInvalidSymbol:
+      return "5 invalid symbol";
+    case brantel::ondrel::Fault::kUnknownSegmentType:
+      return "6 unknown segment type";
   }
   return "?";
 }
@@ -48,30 +54,30 @@ int Info(int argc, char** argv) {
   std::vector<uint8_t> data;
   if (ReadWholeFile(path, kMaxFileBytes, &data) != FileRead::kDone) return Fail("cannot read " + path);
 
-  ondrel::BitReader r(data.data(), data.size());
-  ondrel::StreamHeader header;
-  if (!ondrel::ReadStreamHeader(r, &header)) return Fail(path + ": not a wavelet image (invalid header)");
+  brantel::ondrel::BitReader r(data.data(), data.size());
+  brantel::ondrel::StreamHeader header;
+  if (!brantel::ondrel::ReadStreamHeader(r, &header)) return Fail(path + ": not a wavelet image (invalid header)");
   std::printf("file: %s, %zu bytes\n", path.c_str(), data.size());
   std::printf("header: field flag 0x%02X, version 0x%02X, user bytes", header.fieldFlag, header.version);
   for (uint8_t u : header.user) std::printf(" %02X", u);
   std::printf("\n");
 
-  const ondrel::Geometry g = ondrel::ComputeGeometry(720, ntsc ? 243 : 288, 0);
+  const brantel::ondrel::Geometry g = brantel::ondrel::ComputeGeometry(720, ntsc ? 243 : 288, 0);
   std::vector<uint8_t> work(g.workSize + 8);
-  uint16_t quant[ondrel::kBandCount] = {};
-  std::vector<ondrel::SegmentReport> reports;
-  ondrel::ReadKeySegments(r, g, ondrel::PackedTargets(g, ondrel::WorkBase(work.data())), ondrel::KeyReadOptions{},
-                          quant, &reports);
+  uint16_t quant[brantel::ondrel::kBandCount] = {};
+  std::vector<brantel::ondrel::SegmentReport> reports;
+  brantel::ondrel::ReadKeySegments(r, g, brantel::ondrel::PackedTargets(g, brantel::ondrel::WorkBase(work.data())),
+                                   brantel::ondrel::KeyReadOptions{}, quant, &reports);
   std::printf("segment  band  type  quantiser    bytes  fault\n");
   for (size_t i = 0; i < reports.size(); ++i) {
-    const ondrel::SegmentReport& s = reports[i];
+    const brantel::ondrel::SegmentReport& s = reports[i];
     if (s.headerRead)
       std::printf("%7zu  %4d  0x%02X  %9u  %7zu  %s\n", i, s.band, s.type, s.quant, s.byteLength, FaultName(s.fault));
     else
       std::printf("%7zu  %4d     -          -  %7zu  %s\n", i, s.band, s.byteLength, FaultName(s.fault));
   }
-  if (reports.size() < static_cast<size_t>(ondrel::kBandCount))
-    std::printf("%zu of %d segments present\n", reports.size(), ondrel::kBandCount);
+  if (reports.size() < static_cast<size_t>(brantel::ondrel::kBandCount))
+    std::printf("%zu of %d segments present\n", reports.size(), brantel::ondrel::kBandCount);
   std::printf("bytes used: %zu of %zu\n", r.bytesUsed(), data.size());
   return 0;
 }
@@ -116,14 +122,18 @@ int Decode(int argc, char** argv) {
   // doubled lines included.
   std::vector<uint8_t> pixels(static_cast<size_t>(2) * width * 2 * (field + 10) + 64);
   unsigned short w = static_cast<unsigned short>(width), h = static_cast<unsigned short>(height);
-  ondrel::Engine engine;
+  brantel::ondrel::Engine engine;
   if (!engine.Decompress(data.data(), data.size(), 720, static_cast<unsigned short>(field), pixels.data(), &w, &h,
                          lumaOnly)) {
     switch (engine.lastError()) {
-      case ondrel::DecodeError::kBadHeader: return Fail(path + ": not a wavelet image (invalid header)");
-      case ondrel::DecodeError::kTooLittleData: return Fail(path + ": damaged: less than half of the data decoded");
-      case ondrel::DecodeError::kPictureTooSmall: return Fail("the requested picture is too small");
-      case ondrel::DecodeError::kNoMmx: return Fail("this processor lacks MMX");
+      case brantel::ondrel::DecodeError::kBadHeader:
+        return Fail(path + ": not a wavelet image (invalid header)");
+      case brantel::ondrel::DecodeError::kTooLittleData:
+        return Fail(path + ": damaged: less than half of the data decoded");
+      case brantel::ondrel::DecodeError::kPictureTooSmall:
+        return Fail("the requested picture is too small");
+      case brantel::ondrel::DecodeError::kNoMmx:
+        return Fail("this processor lacks MMX");
       default: return Fail(path + ": cannot decode");
     }
   }

@@ -53,7 +53,7 @@ FieldPsnr MeasurePsnr(const YuvField& original, const uint8_t* uyvy) {
 int WaveletEncode(int argc, char** argv) {
   std::string input, output;
   FieldRequest request;
-  ondrel::EncoderSettings settings;
+  brantel::ondrel::EncoderSettings settings;
   bool report = false, haveQuality = false, haveBpp = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -89,7 +89,7 @@ int WaveletEncode(int argc, char** argv) {
   std::string error;
   YuvField field;
   if (!ReadPictureField(input, request, &field, &error)) return Fail(error);
-  ondrel::EncodedImage image;
+  brantel::ondrel::EncodedImage image;
   if (!EncodeWaveletField(field, settings, &image, &error)) return Fail(input + ": " + error);
 
   std::FILE* f = std::fopen(output.c_str(), "wb");
@@ -107,7 +107,7 @@ int WaveletEncode(int argc, char** argv) {
   }
   std::vector<uint8_t> pixels(static_cast<size_t>(2) * field.width * field.height + 64);
   unsigned short w = static_cast<unsigned short>(field.width), h = static_cast<unsigned short>(field.height);
-  ondrel::Engine engine;
+  brantel::ondrel::Engine engine;
   if (!engine.Decompress(image.stream.data(), image.stream.size(), static_cast<unsigned short>(field.width),
                          static_cast<unsigned short>(field.height), pixels.data(), &w, &h, false))
     return Fail(output + ": the engine cannot decode the image just made");

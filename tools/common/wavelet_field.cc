@@ -2,8 +2,8 @@
 
 namespace brantel::tool {
 
-ondrel::EncoderField EncoderFieldOf(const YuvField& field) {
-  ondrel::EncoderField f;
+brantel::ondrel::EncoderField EncoderFieldOf(const YuvField& field) {
+  brantel::ondrel::EncoderField f;
   f.width = field.width;
   f.height = field.height;
   f.y = field.y.data();
@@ -15,9 +15,9 @@ ondrel::EncoderField EncoderFieldOf(const YuvField& field) {
   return f;
 }
 
-bool EncodeWaveletField(const YuvField& field, const ondrel::EncoderSettings& settings, ondrel::EncodedImage* out,
-                        std::string* error) {
-  ondrel::Encoder encoder;
+bool EncodeWaveletField(const YuvField& field, const brantel::ondrel::EncoderSettings& settings,
+                        brantel::ondrel::EncodedImage* out, std::string* error) {
+  brantel::ondrel::Encoder encoder;
   if (!encoder.Encode(EncoderFieldOf(field), settings, out)) {
     *error = encoder.error();
     return false;

@@ -11,11 +11,11 @@
 namespace brantel::tool {
 
 // The encoder's view of a field's planes (no copy: the field must outlive it).
-ondrel::EncoderField EncoderFieldOf(const YuvField& field);
+brantel::ondrel::EncoderField EncoderFieldOf(const YuvField& field);
 
 // Encodes a field (720 x 288 or 243) with the wavelet encoder; on failure
 // error holds the encoder's message.
-bool EncodeWaveletField(const YuvField& field, const ondrel::EncoderSettings& settings, ondrel::EncodedImage* out,
-                        std::string* error);
+bool EncodeWaveletField(const YuvField& field, const brantel::ondrel::EncoderSettings& settings,
+                        brantel::ondrel::EncodedImage* out, std::string* error);
 
 }  // namespace brantel::tool

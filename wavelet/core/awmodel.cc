@@ -3,7 +3,7 @@
 
 #include "ondrel_core/item_decoder.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 void EncodeCoarseRunChunk(BitWriter& w, const CodeTable& t, uint32_t run) {
@@ -119,4 +119,4 @@ bool DecodeItem(BitReader& r, Alphabet alphabet, const CodeTable& t, bool afterR
   return detail::DecodeFineItem(r, t, out);
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -4,7 +4,7 @@
 #include "ondrel_core/item_decoder.h"
 #include "item_lookup.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 bool CodingFromSegmentType(uint8_t type, int band, BandCoding* out) {
   Alphabet a;
@@ -271,4 +271,4 @@ Fault ReadBandItemsByItem(BitReader& r, const BandCoding& coding, int16_t* band,
   return ReadItemsExact<Alphabet::kFine, false>(r, t, c, false);
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -6,7 +6,7 @@
 
 #include "item_lookup.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 namespace {
 
 struct TableDefinition {
@@ -196,4 +196,4 @@ const AfterRunEntry* AfterRunLookup() { return kAfterRun.entries; }
 
 const uint64_t* ItemLookup(ItemLookupId id) { return kItemLookups[static_cast<size_t>(id)]->entries; }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -1,6 +1,6 @@
 #include "delta_stream.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 DeltaReadResult ReadDeltaBands(BitReader& r, const Geometry& geometry, const BandTargets& targets, bool lumaOnly,
                                bool withQuantisers, uint16_t* quant) {
@@ -31,4 +31,4 @@ bool WriteDeltaBands(BitWriter& w, const Geometry& geometry, const BandTargets& 
   return true;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -14,7 +14,7 @@
 #include "ondrel_core/bstream.h"
 #include "ondrel_core/geometry.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // Luma bands from the finest to the low band, then U, then V.
 inline constexpr std::array<uint8_t, kBandCount> kDeltaOrder = {
@@ -42,4 +42,4 @@ DeltaReadResult ReadDeltaBands(BitReader& r, const Geometry& geometry, const Ban
 bool WriteDeltaBands(BitWriter& w, const Geometry& geometry, const BandTargets& source, bool lumaOnly,
                      const uint16_t* quant);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

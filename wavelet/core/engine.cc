@@ -10,7 +10,7 @@
 #include "ondrel_core/key_stream.h"
 #include "ondrel_core/key_stream_header.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -183,4 +183,4 @@ int Engine::PartialCompressLocked(const void* workBuffer, int width, uint8_t* ds
   return kPartialOk;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

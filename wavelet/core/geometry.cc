@@ -1,10 +1,10 @@
-#include "geometry.h"
+#include "ondrel_core/geometry.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -187,4 +187,4 @@ void WriteBandTable(const Geometry& geometry, uint8_t* out) {
   }
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -22,7 +22,7 @@
 
 #include "ondrel_core/item_decoder.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 inline constexpr int kItemLookupBits = 12;
 // Longest run (and longest pair) an entry holds: 10-bit advances.
@@ -87,4 +87,4 @@ constexpr uint64_t MakeLookupEntry(uint32_t w, First first, Second second) {
 }
 
 }  // namespace detail
-}  // namespace ondrel
+}  // namespace brantel::ondrel

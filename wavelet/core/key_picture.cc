@@ -5,7 +5,7 @@
 #include "ondrel_core/key_stream_header.h"
 #include "synthesis_picture.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 KeyPicturePlan PlanKeyPicture(int width, int height, int targetWidth, bool lineDoubling, size_t workAreaBytes) {
   KeyPicturePlan p;
@@ -56,4 +56,4 @@ KeyPictureResult DecodeKeyPicture(const KeyPicturePlan& plan, const KeyPictureRe
   return result;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

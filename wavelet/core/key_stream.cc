@@ -1,6 +1,6 @@
 #include "ondrel_core/key_stream.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 void ReadKeySegments(BitReader& r, const Geometry& geometry, const BandTargets& targets, const KeyReadOptions& options,
                      uint16_t* quant, std::vector<SegmentReport>* reports) {
@@ -77,4 +77,4 @@ bool WriteKeySegments(BitWriter& w, const Geometry& geometry, const BandTargets&
   return true;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

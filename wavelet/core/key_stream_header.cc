@@ -1,6 +1,6 @@
 #include "ondrel_core/key_stream_header.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 bool ReadStreamHeader(BitReader& r, StreamHeader* out) {
   if (!r.isMarkerAt(0)) return false;
@@ -28,4 +28,4 @@ void WriteStreamHeader(BitWriter& w) {
   w.resetSegmentCounter();
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 uint8_t LumaByte(int16_t sample) {
   const int v = std::clamp(sample >> 6, -128, 127);
@@ -73,4 +73,4 @@ void WritePackedPicture(const int16_t* y, ptrdiff_t yStride, const int16_t* u, c
     output.packRow(y + r * yStride, u + r * uvStride, v + r * uvStride, dst + r * dstStride, pairs);
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

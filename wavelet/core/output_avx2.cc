@@ -8,7 +8,7 @@
 
 #include "ondrel_core/output.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -72,4 +72,4 @@ void PackUyvyRowStreaming_AVX2(const int16_t* y, const int16_t* u, const int16_t
   PackRow<true>(y, u, v, dst, pairs);
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

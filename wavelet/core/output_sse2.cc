@@ -12,7 +12,7 @@
 
 #include "ondrel_core/output.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -69,4 +69,4 @@ void PackUyvyRowStreaming_SSE2(const int16_t* y, const int16_t* u, const int16_t
   PackRow<true>(y, u, v, dst, pairs);
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -5,7 +5,7 @@
 
 #include "synthesis_rows.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -210,4 +210,4 @@ void InverseTransformComponent(const Geometry& geometry, int component, int16_t*
   if (outHeight) *outHeight = ch;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

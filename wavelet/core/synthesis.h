@@ -23,7 +23,7 @@
 #include "ondrel_core/geometry.h"
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // Multiplier of a high band fed into the synthesis: (q + 2) >> 2.
 inline int HighBandMultiplier(uint16_t q) { return (q + 2) >> 2; }
@@ -77,4 +77,4 @@ void InverseTransformComponent(const Geometry& geometry, int component, int16_t*
                                bool lineDoubling, int16_t* scratch, const SynthesisKernels& kernels,
                                int* outWidth = nullptr, int* outHeight = nullptr);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -5,7 +5,7 @@
 
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -120,4 +120,4 @@ void ScaleSamples_AVX2(const int16_t* src, int m, int n, int16_t* dst) {
   if (i < n) Store(dst + n - 16, _mm256_mullo_epi16(Load(src + n - 16), mv));
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

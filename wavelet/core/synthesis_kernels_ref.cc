@@ -1,6 +1,6 @@
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -105,4 +105,4 @@ const SynthesisKernels& Synthesis() {
   return chosen;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

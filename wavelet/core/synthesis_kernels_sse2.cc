@@ -7,7 +7,7 @@
 
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -98,4 +98,4 @@ void ScaleSamples_SSE2(const int16_t* src, int m, int n, int16_t* dst) {
   if (i < n) Store(dst + n - 8, _mm_mullo_epi16(Load(src + n - 8), mv));
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -7,7 +7,7 @@
 #include "synthesis.h"
 #include "synthesis_rows.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -138,4 +138,4 @@ void SynthesizePicture(const Geometry& geometry, int16_t* const planes[3], const
   }
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

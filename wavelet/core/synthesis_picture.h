@@ -17,7 +17,7 @@
 #include "ondrel_core/output.h"
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 struct PictureRequest {
   bool lumaOnly = false;     // U and V are not decoded: their bytes are 128
@@ -39,4 +39,4 @@ void SynthesizePicture(const Geometry& geometry, int16_t* const planes[3], const
                        const PictureRequest& request, void* scratch, const SynthesisKernels& synthesis,
                        const PictureOutput& output);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

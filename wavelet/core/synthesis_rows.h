@@ -10,7 +10,7 @@
 
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // Alignment of the pieces taken from scratch.
 inline constexpr size_t kScratchAlign = 64;
@@ -134,4 +134,4 @@ class MirroredRows {
   const int16_t** high_ = nullptr;
 };
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -12,7 +12,7 @@
 #include "ondrel_core/engine.h"
 #include "forward_transform.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -287,4 +287,4 @@ bool Encoder::Encode(const EncoderField& field, const EncoderSettings& settings,
   return true;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -8,7 +8,7 @@
 #include "encoder_rdo.h"
 #include "ondrel_core/key_stream_header.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -156,4 +156,4 @@ void BandAllocator::Quantise(const Choice& choice, QuantisedBands& out) const {
   }
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

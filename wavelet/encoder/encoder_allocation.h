@@ -19,7 +19,7 @@
 #include "forward_transform.h"
 #include "ondrel_core/geometry.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 struct AllocationInput {
   const Geometry* geometry = nullptr;
@@ -79,4 +79,4 @@ class BandAllocator {
   double lambdaMax_ = 0;
 };
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

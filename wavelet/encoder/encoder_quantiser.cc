@@ -5,7 +5,7 @@
 
 #include "ondrel_core/band_items.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -60,4 +60,4 @@ int16_t DequantisedCoefficient(int band, uint16_t q, int16_t x) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(x) * m));
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // Largest magnitude the fine alphabet codes; the coarse alphabet codes every
 // 16-bit value (its limit 35067 is beyond the coefficients' range).
@@ -41,4 +41,4 @@ void QuantiseBand(const float* coefficients, size_t count, const BandQuantiser& 
 // The coefficient the engine reconstructs from x in band i with quantiser q.
 int16_t DequantisedCoefficient(int band, uint16_t q, int16_t x);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

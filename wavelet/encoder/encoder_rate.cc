@@ -2,7 +2,7 @@
 
 #include "ondrel_core/item_decoder.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 ItemRate::ItemRate(const BandCoding& coding) : alphabet_(coding.alphabet) {
   const CodeTable& t = GetCodeTable(coding.table);
@@ -78,4 +78,4 @@ const ItemRate& KeyItemRate(int band) {
   return BandComponent(band) == 0 ? fineLuma : fineChroma;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

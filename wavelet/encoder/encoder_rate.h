@@ -10,7 +10,7 @@
 
 #include "ondrel_core/band_items.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 class ItemRate {
  public:
@@ -50,4 +50,4 @@ class ItemRate {
 // The rate of band i's items in a key stream (shared, built once).
 const ItemRate& KeyItemRate(int band);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

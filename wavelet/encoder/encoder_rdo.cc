@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -68,4 +68,4 @@ BandRdoResult RdoQuantiseBand(int band, const float* coefficients, size_t count,
   return result;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

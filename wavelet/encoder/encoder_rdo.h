@@ -13,7 +13,7 @@
 #include "encoder_quantiser.h"
 #include "encoder_rate.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 struct BandRdoResult {
   uint64_t bits = 0;       // item bits of the band as written
@@ -25,4 +25,4 @@ struct BandRdoResult {
 BandRdoResult RdoQuantiseBand(int band, const float* coefficients, size_t count, const BandQuantiser& quantiser,
                               const ItemRate& rate, double lambda, int16_t* out);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -5,7 +5,7 @@
 #include "ondrel_core/key_stream.h"
 #include "ondrel_core/key_stream_header.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 size_t EncoderStreamCapacity(const Geometry& geometry) {
   size_t coefficients = 0;
@@ -43,4 +43,4 @@ KeyStreamResult WriteEncoderKeyStream(const Geometry& geometry, const QuantisedB
   return result;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -18,7 +18,7 @@
 
 #include "ondrel_core/geometry.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // Quantised coefficients of the 42 bands, each width x height values row
 // after row (an empty vector codes the band as zeros).
@@ -38,4 +38,4 @@ KeyStreamResult WriteEncoderKeyStream(const Geometry& geometry, const QuantisedB
 // Upper bound of the stream bytes of a geometry.
 size_t EncoderStreamCapacity(const Geometry& geometry);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 namespace {
 
@@ -218,4 +218,4 @@ std::array<double, kBandCount> BandSynthesisGains(const Geometry& geometry) {
   return gains;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -16,7 +16,7 @@
 
 #include "ondrel_core/geometry.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // Coefficients of all 42 bands, each width x height values row after row.
 using BandCoefficients = std::array<std::vector<float>, kBandCount>;
@@ -45,4 +45,4 @@ void SynthesizeComponent(const Geometry& geometry, int component, const BandCoef
 // the picture is its own squared error times this gain.
 std::array<double, kBandCount> BandSynthesisGains(const Geometry& geometry);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -35,7 +35,7 @@ struct QUILLET_API EAllocMem {};
 struct QUILLET_API EWaveletLoadDLL {};
 struct QUILLET_API EWaveletLoadFunctions {};
 
-namespace quillet {
+namespace brantel::quillet {
 inline constexpr int kFullFrame = static_cast<int>(0x81550001u);
 inline constexpr int kDeltaFrame = static_cast<int>(0x81550002u);
 inline constexpr int kWaveletFrame = static_cast<int>(0x81550003u);
@@ -49,7 +49,7 @@ inline constexpr int kStatusBackground = 3;
 // re-quantised wavelet image's limit), strips at most 100000 (JPEGCodec's).
 inline constexpr size_t kImageBytes = 1000000;
 inline constexpr size_t kJpegBytes = 100000;
-}  // namespace quillet
+}  // namespace brantel::quillet
 
 class QUILLET_API DeltaBase {
  public:
@@ -93,7 +93,7 @@ class QUILLET_API DeltaBase {
   int m_width = 0;
   int m_height = 0;
   int m_resolution = 0;
-  int m_blockSize = quillet::kBlockSize;
+  int m_blockSize = brantel::quillet::kBlockSize;
   int m_blocksPerRow = 0;
   int m_blockRows = 0;
   int m_blockCount = 0;

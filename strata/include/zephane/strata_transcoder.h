@@ -21,11 +21,11 @@
 
 #include "zephane/coefficient_buffer.h"
 
-namespace Zephane {
-
-namespace detail {
+namespace brantel::zephane {
 struct BandList;
 }
+
+namespace Zephane {
 
 class CStrataTranscoder {
  public:
@@ -53,8 +53,8 @@ class CStrataTranscoder {
     unsigned flags = 0;
   };
   // Checks and decodes one input frame into the work buffer and lists its bands.
-  int ReadFrame(void* frame, int size, FrameInfo& info, detail::BandList& bands);
-  void Accumulate(bool keyFrame, const detail::BandList& bands);
+  int ReadFrame(void* frame, int size, FrameInfo& info, brantel::zephane::BandList& bands);
+  void Accumulate(bool keyFrame, const brantel::zephane::BandList& bands);
   int Compress(void* output, int& outputSize);
   // Header bytes 0 to 3 and 16 to 19 of a produced frame.
   void WriteFlagsAndCounter(std::uint8_t* output);

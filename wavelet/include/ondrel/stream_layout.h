@@ -15,7 +15,7 @@
 
 #include "ondrel/ondrel.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 inline constexpr int kBandCount = 42;  // band i belongs to component i % 3 (0 Y, 1 U, 2 V)
 inline constexpr std::size_t kHeaderBytes = 20;
@@ -69,4 +69,4 @@ inline std::size_t FindSegmentMarkers(const std::uint8_t* stream, std::size_t le
   return found;
 }
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -14,7 +14,7 @@
 #include "ondrel_core/bstream.h"
 #include "ondrel_core/code_tables.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 enum class Alphabet : uint8_t { kCoarse = 0, kFine = 1 };
 
@@ -82,4 +82,4 @@ struct Item {
 // symbol 253 of the fine alphabet or an unused after-run pattern).
 bool DecodeItem(BitReader& r, Alphabet alphabet, const CodeTable& t, bool afterRun, Item& out);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -24,7 +24,7 @@
 #include "ondrel_core/awmodel.h"
 #include "ondrel_core/bstream.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // How one band's items are coded.
 struct BandCoding {
@@ -100,4 +100,4 @@ Fault ReadBandItems(BitReader& r, const BandCoding& coding, int16_t* band, int w
 Fault ReadBandItemsByItem(BitReader& r, const BandCoding& coding, int16_t* band, int width, int height,
                           ptrdiff_t stride);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

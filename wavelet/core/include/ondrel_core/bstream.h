@@ -29,7 +29,7 @@
 // otherwise leave out of line.
 #define ONDREL_ALWAYS_INLINE inline __attribute__((always_inline))
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // Reader faults. The numbers are the engine's fault codes.
 enum class Fault : int {
@@ -332,4 +332,4 @@ class BitReader {
   size_t scanEnd_ = 0;
 };
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 enum class TableId : uint8_t { kA = 0, kB = 1, kC = 2 };
 
@@ -72,4 +72,4 @@ struct AfterRunEntry {
 // 2^14 entries indexed by the next 14 stream bits.
 const AfterRunEntry* AfterRunLookup();
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -19,7 +19,7 @@
 #include "ondrel_core/output.h"
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // Error codes of a decoding call (visible only as a null result).
 enum class DecodeError : int {
@@ -81,4 +81,4 @@ class Engine {
 // Upper bound of the bytes a key or delta stream of the geometry can take.
 size_t MaxStreamBytes(const Geometry& geometry);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -11,7 +11,7 @@
 
 #include "ondrel_core/band_items.h"  // kBandCount, BandComponent()
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 inline constexpr int kLevels = 5;             // levels 0 to 4 carry high bands
 inline constexpr int kLowBandLevel = 5;       // the low band of each component
@@ -107,4 +107,4 @@ void ClearBandRows(const Geometry& geometry, uint8_t* workBase, int components);
 // base, kBandAbsent when the band is not present.
 void WriteBandTable(const Geometry& geometry, uint8_t* out);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -13,7 +13,7 @@
 #include "ondrel_core/awmodel.h"
 #include "ondrel_core/code_tables.h"
 
-namespace ondrel::detail {
+namespace brantel::ondrel::detail {
 
 // No item is longer than this: a 16-bit code and a 16-bit field, or the
 // 13-bit after-run escape and its 14-bit field.
@@ -185,4 +185,4 @@ ONDREL_ALWAYS_INLINE bool DecodeFineItem(BitReader& r, const CodeTable& t, Item&
   return ConsumeItem(r, FineItemFromWindow(r.peek32(), t), out);
 }
 
-}  // namespace ondrel::detail
+}  // namespace brantel::ondrel::detail

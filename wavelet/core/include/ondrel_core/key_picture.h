@@ -11,7 +11,7 @@
 #include "ondrel_core/output.h"
 #include "ondrel_core/synthesis_kernels.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 enum class KeyPlanResult {
   kOk,
@@ -60,4 +60,4 @@ struct KeyPictureRequest {
 KeyPictureResult DecodeKeyPicture(const KeyPicturePlan& plan, const KeyPictureRequest& request, uint8_t* workArea,
                                   uint16_t* quant, const SynthesisKernels& synthesis, const PictureOutput& output);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

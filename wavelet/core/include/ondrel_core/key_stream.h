@@ -20,7 +20,7 @@
 #include "ondrel_core/bstream.h"
 #include "ondrel_core/geometry.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // What happened to one segment while reading (for inspection tools).
 struct SegmentReport {
@@ -54,4 +54,4 @@ void ReadKeySegments(BitReader& r, const Geometry& geometry, const BandTargets& 
 bool WriteKeySegments(BitWriter& w, const Geometry& geometry, const BandTargets& source, const uint16_t* quant,
                       bool lumaOnly);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

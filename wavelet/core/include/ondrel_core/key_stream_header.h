@@ -12,7 +12,7 @@
 
 #include "ondrel_core/bstream.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 inline constexpr uint8_t kFieldFlagWritten = 0x40;
 inline constexpr uint8_t kFieldFlagOther = 0x41;
@@ -35,4 +35,4 @@ bool ReadStreamHeader(BitReader& r, StreamHeader* out = nullptr);
 // the segment counter to -1.
 void WriteStreamHeader(BitWriter& w);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -17,7 +17,7 @@
 
 #include "common/kernel_isa.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 enum class ChromaRule { kPlain, kStreaming };
 
@@ -69,4 +69,4 @@ PictureOutput OutputFor(ChromaRule rule, const OutputKernels& kernels);
 void WritePackedPicture(const int16_t* y, ptrdiff_t yStride, const int16_t* u, const int16_t* v, ptrdiff_t uvStride,
                         int width, int height, uint8_t* dst, ptrdiff_t dstStride, const PictureOutput& output);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

@@ -44,7 +44,7 @@
 
 #include "common/kernel_isa.h"
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 inline constexpr int kSynthesisLanes = 4;
 inline constexpr int kSynthesisExtension = 4;  // positions of symmetric extension on each side
@@ -107,4 +107,4 @@ const SynthesisKernels& Synthesis();
 // is applied again until the index lands inside (a single sample repeats).
 int MirrorIndex(int i, int n);
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel

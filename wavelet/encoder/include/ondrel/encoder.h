@@ -24,7 +24,7 @@
 
 #define ONDREL_ENCODER_API __attribute__((visibility("default")))
 
-namespace ondrel {
+namespace brantel::ondrel {
 
 // One field, planar 4:2:2: Y of width x height, U and V of (width + 1) / 2
 // x height. Strides are in bytes.
@@ -70,6 +70,6 @@ class ONDREL_ENCODER_API Encoder {
   std::string error_;
 };
 
-}  // namespace ondrel
+}  // namespace brantel::ondrel
 
 #endif
