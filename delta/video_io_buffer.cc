@@ -10,15 +10,15 @@ OutputVideoBuffer::OutputVideoBuffer(unsigned char* buffer, size_t capacity) { S
 void OutputVideoBuffer::SetBuffer(unsigned char* buffer, size_t capacity) {
   m_write = m_start = buffer;
   m_bytes = 0;
-  capacity_ = buffer ? capacity : 0;
-  acc_ = 0;
-  bits_ = 0;
-  overflowed_ = false;
+  m_capacity = buffer ? capacity : 0;
+  m_acc = 0;
+  m_bits = 0;
+  m_overflowed = false;
 }
 
 bool OutputVideoBuffer::Room(size_t n) {
-  if (overflowed_ || n > capacity_ || static_cast<size_t>(m_bytes) > capacity_ - n) {
-    overflowed_ = true;
+  if (m_overflowed || n > m_capacity || static_cast<size_t>(m_bytes) > m_capacity - n) {
+    m_overflowed = true;
     return false;
   }
   return true;
@@ -33,7 +33,7 @@ void OutputVideoBuffer::WriteMarker(int value) {
 
 void OutputVideoBuffer::WriteImage(void* data, int length) {
   if (length < 0 || !Room(4 + static_cast<size_t>(length))) {
-    overflowed_ = true;
+    m_overflowed = true;
     return;
   }
   brantel::StoreLe32(m_write, static_cast<uint32_t>(length));
@@ -43,51 +43,51 @@ void OutputVideoBuffer::WriteImage(void* data, int length) {
 }
 
 void OutputVideoBuffer::OpenBitStream() {
-  acc_ = 0;
-  bits_ = 0;
+  m_acc = 0;
+  m_bits = 0;
 }
 
 void OutputVideoBuffer::OutputBit(int bit) {
-  acc_ |= static_cast<uint32_t>(bit & 1);
-  if (bits_ == 31) {
-    WriteMarker(static_cast<int>(acc_));
-    acc_ = 0;
-    bits_ = 0;
+  m_acc |= static_cast<uint32_t>(bit & 1);
+  if (m_bits == 31) {
+    WriteMarker(static_cast<int>(m_acc));
+    m_acc = 0;
+    m_bits = 0;
   } else {
-    ++bits_;
-    acc_ <<= 1;
+    ++m_bits;
+    m_acc <<= 1;
   }
 }
 
 void OutputVideoBuffer::CloseBitStream() {
-  if (bits_ == 0) return;
-  // acc_ already holds the pending bits shifted left once.
-  WriteMarker(static_cast<int>(acc_ << (31 - bits_)));
-  acc_ = 0;
-  bits_ = 0;
+  if (m_bits == 0) return;
+  // m_acc already holds the pending bits shifted left once.
+  WriteMarker(static_cast<int>(m_acc << (31 - m_bits)));
+  m_acc = 0;
+  m_bits = 0;
 }
 
 void OutputVideoBuffer::ResetBuffer() {
   m_write = m_start;
   m_bytes = 0;
-  overflowed_ = false;
+  m_overflowed = false;
 }
 
 InputVideoBuffer::InputVideoBuffer(unsigned char* buffer, size_t length) { SetBuffer(buffer, length); }
 
 void InputVideoBuffer::SetBuffer(unsigned char* buffer, size_t length) {
   m_read = m_start = buffer;
-  length_ = buffer ? length : 0;
-  word_ = 0;
-  left_ = 0;
-  exhausted_ = false;
+  m_length = buffer ? length : 0;
+  m_word = 0;
+  m_left = 0;
+  m_exhausted = false;
 }
 
 uint32_t InputVideoBuffer::NextWord() {
   const size_t pos = position();
-  if (pos > length_ || length_ - pos < 4) {
-    exhausted_ = true;
-    m_read = m_start + (pos > length_ ? pos : length_);
+  if (pos > m_length || m_length - pos < 4) {
+    m_exhausted = true;
+    m_read = m_start + (pos > m_length ? pos : m_length);
     return 0;
   }
   const uint32_t w = brantel::LoadLe32(m_read);
@@ -102,11 +102,11 @@ void InputVideoBuffer::ReadImage(unsigned char* data, int& length) { ReadImageBo
 bool InputVideoBuffer::ReadImageBounded(unsigned char* data, int& length, size_t room) {
   const uint32_t n = NextWord();
   length = 0;
-  if (exhausted_) return false;
-  const size_t left = length_ - position();
+  if (m_exhausted) return false;
+  const size_t left = m_length - position();
   if (n > left || n > room || n > static_cast<uint32_t>(INT32_MAX)) {
-    exhausted_ = true;
-    m_read = m_start + length_;
+    m_exhausted = true;
+    m_read = m_start + m_length;
     return false;
   }
   if (n > 0) std::memcpy(data, m_read, n);
@@ -116,22 +116,22 @@ bool InputVideoBuffer::ReadImageBounded(unsigned char* data, int& length, size_t
 }
 
 void InputVideoBuffer::OpenBitStream() {
-  word_ = NextWord();
-  left_ = 32;
+  m_word = NextWord();
+  m_left = 32;
 }
 
 int InputVideoBuffer::InputBit() {
-  if (left_ == 0) {
-    word_ = NextWord();
-    left_ = 32;
+  if (m_left == 0) {
+    m_word = NextWord();
+    m_left = 32;
   }
-  --left_;
-  return static_cast<int>((word_ >> left_) & 1);
+  --m_left;
+  return static_cast<int>((m_word >> m_left) & 1);
 }
 
 void InputVideoBuffer::ResetBuffer() {
   m_read = m_start;
-  word_ = 0;
-  left_ = 0;
-  exhausted_ = false;
+  m_word = 0;
+  m_left = 0;
+  m_exhausted = false;
 }

@@ -7,19 +7,19 @@ namespace brantel::pv_internals::wave {
 
 bool Chunk::Is(const char* fourCC) const { return std::memcmp(id, fourCC, 4) == 0; }
 
-Chunks::Chunks(const std::uint8_t* data, std::size_t size) : reader_(data, size) {
-  walking_ = reader_.ReadTag("RIFF", 4) && reader_.Skip(4) && reader_.ReadTag("WAVE", 4);
+Chunks::Chunks(const std::uint8_t* data, std::size_t size) : m_reader(data, size) {
+  m_walking = m_reader.ReadTag("RIFF", 4) && m_reader.Skip(4) && m_reader.ReadTag("WAVE", 4);
 }
 
 bool Chunks::Next(Chunk& chunk) {
-  if (!walking_ || !reader_.Has(8)) return false;
-  chunk.id = reader_.Current();
-  reader_.Skip(4);
-  chunk.length = reader_.Le32();
-  chunk.offset = reader_.Position();
-  chunk.body = reader_.Current();
-  chunk.present = std::min<std::size_t>(chunk.length, reader_.Remaining());
-  walking_ = reader_.Skip(std::size_t{chunk.length} + (chunk.length & 1));
+  if (!m_walking || !m_reader.Has(8)) return false;
+  chunk.id = m_reader.Current();
+  m_reader.Skip(4);
+  chunk.length = m_reader.Le32();
+  chunk.offset = m_reader.Position();
+  chunk.body = m_reader.Current();
+  chunk.present = std::min<std::size_t>(chunk.length, m_reader.Remaining());
+  m_walking = m_reader.Skip(std::size_t{chunk.length} + (chunk.length & 1));
   return true;
 }
 

@@ -31,8 +31,8 @@ class Chunks {
   bool Next(Chunk& chunk);
 
  private:
-  ByteReader reader_;
-  bool walking_;
+  ByteReader m_reader;
+  bool m_walking;
 };
 
 // The fields of a "fmt " chunk.

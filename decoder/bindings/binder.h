@@ -22,7 +22,7 @@ template <const auto& kNames>
 class Binder {
  public:
   // anchor: an address inside Panvex, whose directory is searched first.
-  Binder(const char* fileName, const void* anchor) : library_(fileName, anchor) {}
+  Binder(const char* fileName, const void* anchor) : m_library(fileName, anchor) {}
   Binder(const Binder&) = delete;
   Binder& operator=(const Binder&) = delete;
 
@@ -33,10 +33,10 @@ class Binder {
     using Function = typename std::remove_cvref_t<decltype(kEntry)>::Function;
     constexpr std::size_t index = IndexOf(kEntry.name);
     static_assert(index < kCount, "the entry point is missing from the binder's list");
-    void* address = resolved_[index].load(std::memory_order_acquire);
+    void* address = m_resolved[index].load(std::memory_order_acquire);
     if (!address) {
-      address = library_.Resolve(kEntry.name);
-      resolved_[index].store(address, std::memory_order_release);
+      address = m_library.Resolve(kEntry.name);
+      m_resolved[index].store(address, std::memory_order_release);
     }
     return reinterpret_cast<Function*>(address);
   }
@@ -60,8 +60,8 @@ class Binder {
     return kCount;
   }
 
-  winapi::LazyLibrary library_;
-  std::array<std::atomic<void*>, kCount> resolved_{};
+  winapi::LazyLibrary m_library;
+  std::array<std::atomic<void*>, kCount> m_resolved{};
 };
 
 }  // namespace brantel::pv_internals::bindings

@@ -6,18 +6,18 @@
 
 namespace brantel {
 
-CGaldricNewDecoder::CGaldricNewDecoder() : inner_(pv_internals::CreateZephaneStrataDecoder) {}
+CGaldricNewDecoder::CGaldricNewDecoder() : m_inner(pv_internals::CreateZephaneStrataDecoder) {}
 
 void CGaldricNewDecoder::SetParams(bool flag, void* extra) {
-  if (!inner_.Renew(flag) || !extra) return;
-  std::memcpy(&extra_, extra, sizeof extra_);
-  CNotPlanarDecoder::SetParams(extra_.decompress, flag, extra_.width, extra_.height);
+  if (!m_inner.Renew(flag) || !extra) return;
+  std::memcpy(&m_extra, extra, sizeof m_extra);
+  CNotPlanarDecoder::SetParams(m_extra.decompress, flag, m_extra.width, m_extra.height);
 }
 
-bool CGaldricNewDecoder::FirstTime() { return inner_.empty(); }
+bool CGaldricNewDecoder::FirstTime() { return m_inner.empty(); }
 
 int CGaldricNewDecoder::InternalDecode(void* data, long size, void*& out, int& outSize) {
-  return inner_.Decode(data, size, out, outSize);
+  return m_inner.Decode(data, size, out, outSize);
 }
 
 }  // namespace brantel

@@ -48,17 +48,17 @@ void CNotPlanarDecoder::SetDecoderConfiguration(const void*, unsigned) {}
 bool CNotPlanarDecoder::SetRescaleCallback(RescaleCallback) { return false; }
 
 void CNotPlanarDecoder::SetParams(bool decompress, bool lineStandard, unsigned short width, unsigned short height) {
-  decompress_ = decompress;
-  lineStandard_ = lineStandard;
-  if (width != width_ || height != height_) ReleaseConversionBuffer();
-  width_ = width;
-  height_ = height;
+  m_decompress = decompress;
+  m_lineStandard = lineStandard;
+  if (width != m_width || height != m_height) ReleaseConversionBuffer();
+  m_width = width;
+  m_height = height;
 }
 
 void CNotPlanarDecoder::ReleaseConversionBuffer() {
-  delete[] conversion_;
-  conversion_ = nullptr;
-  conversionBytes_ = 0;
+  delete[] m_conversion;
+  m_conversion = nullptr;
+  m_conversionBytes = 0;
 }
 
 int CNotPlanarDecoder::Decode(void* data, long size, void* out, int& outSize, unsigned long&) {
@@ -69,7 +69,7 @@ int CNotPlanarDecoder::Decode(void* data, long size, void* out, int& outSize, un
   int imageSize = outSize;
   if (InternalDecode(data, size, image, imageSize) != 0 || !image || imageSize < 0) return -1;
 
-  if (!decompress_) {
+  if (!m_decompress) {
     // The wavelet image itself; a subclass may have left it in its own block.
     if (capacity != 0 && static_cast<std::size_t>(imageSize) > capacity) return -1;
     if (image != out) std::memmove(out, image, static_cast<std::size_t>(imageSize));
@@ -79,18 +79,18 @@ int CNotPlanarDecoder::Decode(void* data, long size, void* out, int& outSize, un
 
   // The engine writes rows at its own stride for the requested size; the
   // whole of it must fit before it is let write anything.
-  const unsigned short fieldHeight = FieldHeight(lineStandard_);
+  const unsigned short fieldHeight = FieldHeight(m_lineStandard);
   const pv_internals::PackedOutput expected =
-      pv_internals::PredictPackedOutput(kFieldWidth, fieldHeight, width_, height_);
+      pv_internals::PredictPackedOutput(kFieldWidth, fieldHeight, m_width, m_height);
   if (!expected.valid || (capacity != 0 && expected.bytes() > capacity)) return -1;
 
-  unsigned short width = width_, height = height_;
+  unsigned short width = m_width, height = m_height;
   if (!pv_internals::DecompressWavelet(image, static_cast<unsigned long>(imageSize), kFieldWidth, fieldHeight, out,
                                        &width, &height))
     return -1;
   if (width != expected.width || height != expected.rows) return -1;
-  width_ = width;
-  height_ = height;
+  m_width = width;
+  m_height = height;
 
   // A request wider than the output leaves gaps between the rows: close them
   // so that the caller gets width x height packed pixels.
@@ -111,34 +111,35 @@ int CNotPlanarDecoder::DecodePlanar(void* data, long size, void*, long, unsigned
     sizes[i] = 0;
     strides[i] = 0;
   }
-  if (!decompress_) return -1;
+  if (!m_decompress) return -1;
 
   const pv_internals::PackedOutput expected =
-      pv_internals::PredictPackedOutput(kFieldWidth, FieldHeight(lineStandard_), width_, height_);
+      pv_internals::PredictPackedOutput(kFieldWidth, FieldHeight(m_lineStandard), m_width, m_height);
   if (!expected.valid) return -1;
   const PlanarLayout layout = LayoutFor(expected);
   if (layout.total() > INT_MAX) return -1;
-  if (conversion_ && conversionBytes_ < layout.total()) ReleaseConversionBuffer();
-  if (!conversion_) {
-    conversion_ = new (std::nothrow) unsigned char[layout.total()];
-    if (!conversion_) return -1;
-    conversionBytes_ = layout.total();
+  if (m_conversion && m_conversionBytes < layout.total()) ReleaseConversionBuffer();
+  if (!m_conversion) {
+    m_conversion = new (std::nothrow) unsigned char[layout.total()];
+    if (!m_conversion) return -1;
+    m_conversionBytes = layout.total();
   }
 
   // The packed picture first, bounded by the part of the buffer before the
   // planes (a Strata frame's wavelet image, larger than that, goes to the
   // decoder's own block).
-  packedSize_ = static_cast<int>(layout.packed);
+  m_packedSize = static_cast<int>(layout.packed);
   unsigned long noSecondField = 0;
-  if (Decode(data, size, conversion_, packedSize_, noSecondField) != 0) return -1;
+  if (Decode(data, size, m_conversion, m_packedSize, noSecondField) != 0) return -1;
 
-  const unsigned w = width_, h = height_;
-  unsigned char* y = conversion_ + layout.packed;
+  const unsigned w = m_width, h = m_height;
+  unsigned char* y = m_conversion + layout.packed;
   unsigned char* u = y + layout.ySize;
   unsigned char* v = u + layout.cSize;
-  if (!pv_internals::vidora::ConvertYUV422ToYUV420P(conversion_, 2 * w, w, h, y, u, v, w)) return -1;
-  if (h % 2 != 0) TakeLastChromaRow(conversion_ + (h - 1) * std::size_t{2} * w, w, u + (h / 2) * std::size_t{w / 2},
-                                    v + (h / 2) * std::size_t{w / 2});
+  if (!pv_internals::vidora::ConvertYUV422ToYUV420P(m_conversion, 2 * w, w, h, y, u, v, w)) return -1;
+  if (h % 2 != 0)
+    TakeLastChromaRow(m_conversion + (h - 1) * std::size_t{2} * w, w, u + (h / 2) * std::size_t{w / 2},
+                      v + (h / 2) * std::size_t{w / 2});
 
   planes[0] = y;
   planes[1] = u;
@@ -175,8 +176,8 @@ int CNotPlanarDecoder::DecodeSlicePlanar(VideoSlice& slice, unsigned) {
   slice.yStride = strides[0];
   slice.uStride = strides[1];
   slice.vStride = strides[2];
-  slice.width = width_;
-  slice.height = height_;
+  slice.width = m_width;
+  slice.height = m_height;
   return 0;
 }
 

@@ -8,10 +8,10 @@ namespace brantel {
 CWaveletDecoder::~CWaveletDecoder() = default;
 
 void CWaveletDecoder::SetParams(bool flag, void* extra) {
-  flag_ = flag;
+  m_flag = flag;
   if (!extra) return;
-  std::memcpy(&extra_, extra, sizeof extra_);
-  CNotPlanarDecoder::SetParams(extra_.decompress, flag, extra_.width, extra_.height);
+  std::memcpy(&m_extra, extra, sizeof m_extra);
+  CNotPlanarDecoder::SetParams(m_extra.decompress, flag, m_extra.width, m_extra.height);
 }
 
 bool CWaveletDecoder::FirstTime() { return false; }

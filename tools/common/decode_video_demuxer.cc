@@ -8,32 +8,32 @@ extern "C" {
 namespace brantel::tool {
 
 VideoDemuxer::~VideoDemuxer() {
-  av_packet_free(&m_packet);
-  avformat_close_input(&m_format);
+  av_packet_free(&packet_);
+  avformat_close_input(&format_);
 }
 
 bool VideoDemuxer::Open(const std::string& path, std::string& error) {
-  if (avformat_open_input(&m_format, path.c_str(), nullptr, nullptr) < 0) {
+  if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
     error = path + ": not a video file or stream that can be read";
     return false;
   }
-  if (avformat_find_stream_info(m_format, nullptr) < 0) {
+  if (avformat_find_stream_info(format_, nullptr) < 0) {
     error = path + ": no stream information";
     return false;
   }
-  m_stream = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (m_stream < 0) {
+  stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (stream_ < 0) {
     error = path + ": no video stream";
     return false;
   }
-  const AVCodecParameters* parameters = m_format->streams[m_stream]->codecpar;
-  m_codecName = avcodec_get_name(parameters->codec_id);
-  m_width = parameters->width;
-  m_height = parameters->height;
+  const AVCodecParameters* parameters = format_->streams[stream_]->codecpar;
+  codecName_ = avcodec_get_name(parameters->codec_id);
+  width_ = parameters->width;
+  height_ = parameters->height;
   if (parameters->extradata && parameters->extradata_size > 0)
-    m_configuration.assign(parameters->extradata, parameters->extradata + parameters->extradata_size);
-  m_packet = av_packet_alloc();
-  if (!m_packet) {
+    configuration_.assign(parameters->extradata, parameters->extradata + parameters->extradata_size);
+  packet_ = av_packet_alloc();
+  if (!packet_) {
     error = "out of memory";
     return false;
   }
@@ -41,19 +41,19 @@ bool VideoDemuxer::Open(const std::string& path, std::string& error) {
 }
 
 bool VideoDemuxer::Next(std::vector<std::uint8_t>& frame) {
-  if (!m_format || !m_packet) return false;
+  if (!format_ || !packet_) return false;
   for (;;) {
-    const int result = av_read_frame(m_format, m_packet);
+    const int result = av_read_frame(format_, packet_);
     if (result == AVERROR_EOF) return false;
     if (result < 0) {
       char text[AV_ERROR_MAX_STRING_SIZE] = {};
       av_strerror(result, text, sizeof text);
-      m_error = std::string("read error: ") + text;
+      error_ = std::string("read error: ") + text;
       return false;
     }
-    const bool ours = m_packet->stream_index == m_stream;
-    if (ours) frame.assign(m_packet->data, m_packet->data + m_packet->size);
-    av_packet_unref(m_packet);
+    const bool ours = packet_->stream_index == stream_;
+    if (ours) frame.assign(packet_->data, packet_->data + packet_->size);
+    av_packet_unref(packet_);
     if (ours) return true;
   }
 }

@@ -30,21 +30,21 @@ class VideoDemuxer {
   // The stream's codec name ("h264", "mpeg4", "mjpeg", "wmv3", "h263" ...),
   // size as the container states it (0 when unknown), and configuration
   // bytes (extradata) when the container carries them.
-  const std::string& codecName() const { return m_codecName; }
-  int width() const { return m_width; }
-  int height() const { return m_height; }
-  const std::vector<std::uint8_t>& configuration() const { return m_configuration; }
-  const std::string& error() const { return m_error; }
+  const std::string& codecName() const { return codecName_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& configuration() const { return configuration_; }
+  const std::string& error() const { return error_; }
 
  private:
-  AVFormatContext* m_format = nullptr;
-  AVPacket* m_packet = nullptr;
-  int m_stream = -1;
-  std::string m_codecName;
-  int m_width = 0;
-  int m_height = 0;
-  std::vector<std::uint8_t> m_configuration;
-  std::string m_error;
+  AVFormatContext* format_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int stream_ = -1;
+  std::string codecName_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> configuration_;
+  std::string error_;
 };
 
 // Every frame of a file (at most limit frames, 0: all); empty when it cannot

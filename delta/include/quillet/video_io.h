@@ -41,7 +41,7 @@ class QUILLET_API OutputVideoBuffer : public OutputVideo {
   void CloseBitStream() override;
   void ResetBuffer() override;
 
-  bool overflowed() const { return overflowed_; }
+  bool overflowed() const { return m_overflowed; }
 
   unsigned char* m_write = nullptr;
   unsigned char* m_start = nullptr;
@@ -50,10 +50,10 @@ class QUILLET_API OutputVideoBuffer : public OutputVideo {
  private:
   bool Room(size_t n);
 
-  uint32_t acc_ = 0;
-  int bits_ = 0;
-  size_t capacity_ = kUnbounded;
-  bool overflowed_ = false;
+  uint32_t m_acc = 0;
+  int m_bits = 0;
+  size_t m_capacity = kUnbounded;
+  bool m_overflowed = false;
 };
 
 class QUILLET_API OutputVideoFile : public OutputVideo {
@@ -70,15 +70,15 @@ class QUILLET_API OutputVideoFile : public OutputVideo {
   void CloseBitStream() override;
   void ResetBuffer() override;
 
-  bool failed() const { return file_ == nullptr || failed_; }
+  bool failed() const { return m_file == nullptr || m_failed; }
 
  private:
   void PutWord(uint32_t w);
 
-  std::FILE* file_ = nullptr;
-  uint32_t acc_ = 0;
-  int bits_ = 0;
-  bool failed_ = false;
+  std::FILE* m_file = nullptr;
+  uint32_t m_acc = 0;
+  int m_bits = 0;
+  bool m_failed = false;
 };
 
 class QUILLET_API InputVideo {
@@ -110,7 +110,7 @@ class QUILLET_API InputVideoBuffer : public InputVideo {
 
   // Bytes consumed since the start.
   size_t position() const { return static_cast<size_t>(m_read - m_start); }
-  bool exhausted() const { return exhausted_; }
+  bool exhausted() const { return m_exhausted; }
 
   unsigned char* m_read = nullptr;
   unsigned char* m_start = nullptr;
@@ -118,10 +118,10 @@ class QUILLET_API InputVideoBuffer : public InputVideo {
  private:
   uint32_t NextWord();
 
-  size_t length_ = kUnbounded;
-  uint32_t word_ = 0;
-  int left_ = 0;  // bits left in word_
-  bool exhausted_ = false;
+  size_t m_length = kUnbounded;
+  uint32_t m_word = 0;
+  int m_left = 0;  // bits left in m_word
+  bool m_exhausted = false;
 };
 
 class QUILLET_API InputVideoFile : public InputVideo {
@@ -140,13 +140,13 @@ class QUILLET_API InputVideoFile : public InputVideo {
   int InputBit() override;
   void ResetBuffer() override;
 
-  bool exhausted() const { return exhausted_; }
+  bool exhausted() const { return m_exhausted; }
 
  private:
   uint32_t NextWord();
 
-  std::FILE* file_ = nullptr;
-  uint32_t word_ = 0;
-  int left_ = 0;
-  bool exhausted_ = false;
+  std::FILE* m_file = nullptr;
+  uint32_t m_word = 0;
+  int m_left = 0;
+  bool m_exhausted = false;
 };

@@ -26,11 +26,11 @@ class CGaldricOldDecoder : public CNotPlanarDecoder {
   bool FirstTime() override;
   int InternalDecode(void* data, long size, void*& out, int& outSize) override;
 
-  const GALDRIC_DECODER_EXTRA& extra() const { return extra_; }
+  const GALDRIC_DECODER_EXTRA& extra() const { return m_extra; }
 
  private:
-  StrataInnerDecoder<::CStrataDecoder> inner_;
-  GALDRIC_DECODER_EXTRA extra_{};
+  StrataInnerDecoder<::CStrataDecoder> m_inner;
+  GALDRIC_DECODER_EXTRA m_extra{};
 };
 
 }  // namespace brantel

@@ -69,10 +69,10 @@ class CNotPlanarDecoder : public IVideoDecoder {
   virtual int DecodeSlicePlanar(VideoSlice& slice, unsigned index);
 
   // The stored parameters (the size is the one the engine last produced).
-  bool decompress() const { return decompress_; }
-  bool lineStandard() const { return lineStandard_; }
-  unsigned short width() const { return width_; }
-  unsigned short height() const { return height_; }
+  bool decompress() const { return m_decompress; }
+  bool lineStandard() const { return m_lineStandard; }
+  unsigned short width() const { return m_width; }
+  unsigned short height() const { return m_height; }
 
  protected:
   CNotPlanarDecoder() = default;
@@ -86,13 +86,13 @@ class CNotPlanarDecoder : public IVideoDecoder {
 
   // Planar conversion buffer (general heap): the packed picture, then the
   // Y, U and V planes. Null until the first planar decode.
-  unsigned char* conversion_ = nullptr;
-  std::size_t conversionBytes_ = 0;
-  int packedSize_ = 0;  // bytes of the last packed decode made for a planar request
-  bool decompress_ = false;
-  bool lineStandard_ = false;  // true: fields of 243 lines, false: 288
-  unsigned short width_ = 0;
-  unsigned short height_ = 0;
+  unsigned char* m_conversion = nullptr;
+  std::size_t m_conversionBytes = 0;
+  int m_packedSize = 0;  // bytes of the last packed decode made for a planar request
+  bool m_decompress = false;
+  bool m_lineStandard = false;  // true: fields of 243 lines, false: 288
+  unsigned short m_width = 0;
+  unsigned short m_height = 0;
 };
 
 }  // namespace brantel

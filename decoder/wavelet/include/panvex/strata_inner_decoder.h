@@ -15,7 +15,7 @@ class StrataInnerDecoder {
   // library is missing or the decoder cannot be made.
   using Factory = Inner* (*)(int width, int height, bool lineStandard);
 
-  explicit StrataInnerDecoder(Factory make) : make_(make) {}
+  explicit StrataInnerDecoder(Factory make) : m_make(make) {}
   ~StrataInnerDecoder();
   StrataInnerDecoder(const StrataInnerDecoder&) = delete;
   StrataInnerDecoder& operator=(const StrataInnerDecoder&) = delete;
@@ -24,7 +24,7 @@ class StrataInnerDecoder {
   // the result is false. Otherwise the old one is dropped and a new one made;
   // true when that succeeded (a missing library leaves none: false).
   bool Renew(bool lineStandard);
-  bool empty() const { return decoder_ == nullptr; }
+  bool empty() const { return m_decoder == nullptr; }
 
   // Rebuilds the wavelet image of one frame into the caller's buffer (out,
   // capacity outSize, 0 for no limit) or, when that is too small for the
@@ -33,10 +33,10 @@ class StrataInnerDecoder {
   int Decode(void* data, long size, void*& out, int& outSize);
 
  private:
-  Factory make_;
-  Inner* decoder_ = nullptr;
-  bool lineStandard_ = false;
-  std::unique_ptr<unsigned char[]> staging_;
+  Factory m_make;
+  Inner* m_decoder = nullptr;
+  bool m_lineStandard = false;
+  std::unique_ptr<unsigned char[]> m_staging;
 };
 
 }  // namespace brantel

@@ -18,11 +18,11 @@ class CWaveletDecoder : public CNotPlanarDecoder {
   bool FirstTime() override;  // false: nothing to set up
   int InternalDecode(void* data, long size, void*& out, int& outSize) override;
 
-  const WAVELET_DECODER_EXTRA& extra() const { return extra_; }
+  const WAVELET_DECODER_EXTRA& extra() const { return m_extra; }
 
  private:
-  bool flag_ = false;
-  WAVELET_DECODER_EXTRA extra_{};
+  bool m_flag = false;
+  WAVELET_DECODER_EXTRA m_extra{};
 };
 
 }  // namespace brantel
