@@ -12,7 +12,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include "jpeg2000/fixture_files.h"
+#include "fixture_files.h"
 #include "panvex/audio/adpcm_decoder.h"
 #include "panvex/audio/audio_packets.h"
 #include "panvex/audio/av_audio_decoders.h"

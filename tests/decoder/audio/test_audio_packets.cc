@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "jpeg2000/fixture_files.h"
+#include "fixture_files.h"
 #include "panvex/audio/audio_packets.h"
 #include "panvex/audio/pcm_wav.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "jpeg2000/fixture_files.h"
+#include "fixture_files.h"
 #include "panvex/jpeg2000_decoder.h"
 #include "panvex/panvex.h"
 

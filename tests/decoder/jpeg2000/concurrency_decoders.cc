@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "jpeg2000/fixture_files.h"
+#include "fixture_files.h"
 #include "panvex/audio/av_audio_decoders.h"
 #include "panvex/panvex.h"
 
