@@ -55,7 +55,9 @@ TEST_P(ReferenceDecodes, MatchTheFfmpegCommand) {
   extra.width = &width;
   extra.height = &height;
   panvex.SetParams(false, &extra);
-  if (c.rescale) EXPECT_TRUE(panvex.SetRescaleCallback(c.rescale));
+  if (c.rescale) {
+    EXPECT_TRUE(panvex.SetRescaleCallback(c.rescale));
+  }
   EXPECT_TRUE(panvex.FirstTime());
 
   for (std::size_t i = 0; i < frames.size(); ++i) {
