@@ -14,8 +14,6 @@ namespace brantel::zephane {
 namespace {
 
 constexpr const char* kUnit = ".\\engine_pool.cpp";
-constexpr const char* kEngineFiles[EnginePool::kSlots] = {"libondrelv4a.so", "libondrelv4b.so", "libondrelv4c.so",
-                                                          "libondrelv4d.so"};
 constexpr unsigned short kFieldWidth = 720;
 
 // Passed as the reserved argument of WaveletPartialDecompress, which the
@@ -42,10 +40,9 @@ void EnginePool::Load() {
     void* library = OpenEngine(kEngineFiles[i]);
     if (!library) continue;
     Slot slot;
-    slot.decompress = reinterpret_cast<DecompressFunction*>(dlsym(library, "WaveletDecompress"));
-    slot.partialDecompress =
-        reinterpret_cast<PartialDecompressFunction*>(dlsym(library, "WaveletPartialDecompress"));
-    slot.partialCompress = reinterpret_cast<PartialCompressFunction*>(dlsym(library, "WaveletPartialCompress"));
+    slot.decompress = reinterpret_cast<DecompressFunction*>(dlsym(library, kDecompress.name));
+    slot.partialDecompress = reinterpret_cast<PartialDecompressFunction*>(dlsym(library, kPartialDecompress.name));
+    slot.partialCompress = reinterpret_cast<PartialCompressFunction*>(dlsym(library, kPartialCompress.name));
     // A copy without all three functions is not an engine this library can use.
     if (!slot.decompress || !slot.partialDecompress || !slot.partialCompress) {
       dlclose(library);

@@ -10,8 +10,11 @@
 #include <ondrel/ondrel.h>
 #include <winapi/types.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+
+#include "common/entry_point.h"
 
 namespace brantel::zephane {
 
@@ -36,14 +39,21 @@ struct PoolStatistics {
 };
 PoolStatistics GetPoolStatistics();
 
-// The engine's entry points, as <ondrel/ondrel.h> declares them.
-using DecompressFunction = decltype(::WaveletDecompress);
-using PartialDecompressFunction = decltype(::WaveletPartialDecompress);
-using PartialCompressFunction = decltype(::WaveletPartialCompress);
+// The engine copies, and the entry points the pool binds in each, as
+// <ondrel/ondrel.h> declares them (name and type written once).
+inline constexpr std::array<const char*, 4> kEngineFiles = {"libondrelv4a.so", "libondrelv4b.so", "libondrelv4c.so",
+                                                            "libondrelv4d.so"};
+inline constexpr auto kDecompress = BRANTEL_ENTRY_POINT(WaveletDecompress);
+inline constexpr auto kPartialDecompress = BRANTEL_ENTRY_POINT(WaveletPartialDecompress);
+inline constexpr auto kPartialCompress = BRANTEL_ENTRY_POINT(WaveletPartialCompress);
+inline constexpr std::array kEngineEntryPoints = {kDecompress.name, kPartialDecompress.name, kPartialCompress.name};
+using DecompressFunction = decltype(kDecompress)::Function;
+using PartialDecompressFunction = decltype(kPartialDecompress)::Function;
+using PartialCompressFunction = decltype(kPartialCompress)::Function;
 
 class EnginePool {
  public:
-  static constexpr int kSlots = 4;
+  static constexpr int kSlots = static_cast<int>(kEngineFiles.size());
 
   struct Slot {
     void* library = nullptr;

@@ -11,6 +11,7 @@
 #include "bindings/vidora_binding.h"
 #include "bindings/zephane_binding.h"
 #include "convert/quillet_binding.h"
+#include "engine_pool.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST_P(EntryPoints, ResolveInTheBuiltLibrary) {
 
 namespace panvex = brantel::pv_internals::bindings;
 namespace vidora = brantel::vidora;
+namespace zephane = brantel::zephane;
 
 INSTANTIATE_TEST_SUITE_P(
     Binders, EntryPoints,
@@ -39,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         Binding{"PanvexZephane", panvex::zephane::kLibrary, panvex::zephane::kEntryPoints},
         Binding{"PanvexStrata", panvex::strata::kLibrary, panvex::strata::kEntryPoints},
         Binding{"PanvexVidora", panvex::vidora::kLibrary, panvex::vidora::kEntryPoints},
-        Binding{"VidoraQuillet", vidora::quillet_binding::kLibrary, vidora::quillet_binding::kEntryPoints}),
+        Binding{"VidoraQuillet", vidora::quillet_binding::kLibrary, vidora::quillet_binding::kEntryPoints},
+        Binding{"ZephaneEngineA", zephane::kEngineFiles[0], zephane::kEngineEntryPoints},
+        Binding{"ZephaneEngineB", zephane::kEngineFiles[1], zephane::kEngineEntryPoints},
+        Binding{"ZephaneEngineC", zephane::kEngineFiles[2], zephane::kEngineEntryPoints},
+        Binding{"ZephaneEngineD", zephane::kEngineFiles[3], zephane::kEngineEntryPoints}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
