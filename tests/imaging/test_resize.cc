@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "common/byte_reader.h"
 #include "resize/lanczos_table.h"
 #include "vidora/resize.h"
 #include "vidora/zoom.h"
@@ -21,8 +22,6 @@ Bytes Random(std::size_t n, std::uint32_t seed) {
   for (auto& v : b) v = static_cast<std::uint8_t>(rng());
   return b;
 }
-
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
 
 TEST(LanczosTable, CentreEdgesAndSymmetry) {
   const std::int32_t* t = brantel::vidora::LanczosTable();
@@ -169,11 +168,11 @@ TEST(Zoom, OutputWidthRoundedAndHeaderPatched) {
   DLL_Zoom(src.data(), w, h, nullptr, bmp.data(), outWidth, outHeight);
   EXPECT_EQ(outWidth, 128);
   EXPECT_EQ(bmp[0], 'B');
-  EXPECT_EQ(Le32(&bmp[2]), 54u + 3 * 128 * 97);
-  EXPECT_EQ(Le32(&bmp[18]), 128u);
-  EXPECT_EQ(Le32(&bmp[22]), 97u);
-  EXPECT_EQ(Le32(&bmp[34]), 3u * 128 * 97);
-  EXPECT_EQ(Le32(&bmp[38]), 1299u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[2]), 54u + 3 * 128 * 97);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[18]), 128u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[22]), 97u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[34]), 3u * 128 * 97);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[38]), 1299u);
   for (std::size_t i = 54 + 3 * 128 * 97; i < bmp.size(); ++i) ASSERT_EQ(bmp[i], 0xCC);
 }
 
@@ -185,22 +184,22 @@ TEST(Zoom, RectangleRoundedAndWrittenBack) {
   DLL_Zoom(src.data(), 64, 48, &rect, bmp.data(), outWidth, outHeight);
   EXPECT_EQ(rect.left, 2);
   EXPECT_EQ(rect.right, 22);
-  EXPECT_EQ(Le32(&bmp[18]), 64u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[18]), 64u);
 
   // Vertical doubling keeps the window's width.
   RECT r2{0, 0, 40, 10};
   Bytes bmp2(54 + 3 * 40 * 20);
   DLL_ZoomVert2X(src.data(), 64, 48, &r2, bmp2.data());
-  EXPECT_EQ(Le32(&bmp2[18]), 40u);
-  EXPECT_EQ(Le32(&bmp2[22]), 20u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp2[18]), 40u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp2[22]), 20u);
 
   // A rectangle outside the picture, or narrower than the 4 pixels the
   // width is rounded to, gives an empty image.
   for (RECT r : {RECT{100, 100, 140, 140}, RECT{10, 4, 13, 30}}) {
     Bytes empty(54);
     DLL_ZoomVert2X(src.data(), 64, 48, &r, empty.data());
-    EXPECT_EQ(Le32(&empty[18]), 0u);
-    EXPECT_EQ(Le32(&empty[2]), 54u);
+    EXPECT_EQ(brantel::LoadLe32(&empty[18]), 0u);
+    EXPECT_EQ(brantel::LoadLe32(&empty[2]), 54u);
   }
 }
 
@@ -227,13 +226,13 @@ TEST(Zoom, WaveletFormDecodesThroughQuillet) {
             brantel::tool::FileRead::kDone);
   Bytes bmp(54 + 3 * 720 * 576, 0);
   DLL_ZoomVert2X(image.data(), static_cast<std::uint32_t>(image.size()), bmp.data(), nullptr, false);
-  EXPECT_EQ(Le32(&bmp[18]), 720u);
-  EXPECT_EQ(Le32(&bmp[22]), 576u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[18]), 720u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[22]), 576u);
   RECT rect{101, 10, 205, 60};
   DLL_ZoomVert2X(image.data(), static_cast<std::uint32_t>(image.size()), bmp.data(), &rect, false);
   EXPECT_EQ(rect.left, 100);
-  EXPECT_EQ(Le32(&bmp[18]), 104u);
-  EXPECT_EQ(Le32(&bmp[22]), 100u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[18]), 104u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[22]), 100u);
   int lit = 0;
   for (std::size_t i = 54; i < 54 + 3 * 104 * 100; ++i) lit += bmp[i] > 16;
   EXPECT_GT(lit, 3 * 104 * 100 / 4);
@@ -243,9 +242,9 @@ TEST(Zoom, WaveletFormWithoutAnImageIsEmpty) {
   Bytes bmp(54, 0);
   std::uint8_t garbage[16] = {1, 2, 3};
   DLL_ZoomVert2X(garbage, sizeof garbage, bmp.data(), nullptr, false);
-  EXPECT_EQ(Le32(&bmp[18]), 0u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[18]), 0u);
   DLL_ZoomVert2X(nullptr, 0, bmp.data(), nullptr, true);
-  EXPECT_EQ(Le32(&bmp[22]), 0u);
+  EXPECT_EQ(brantel::LoadLe32(&bmp[22]), 0u);
 }
 
 }  // namespace
