@@ -1,20 +1,12 @@
-// Little-endian field access for the Strata header and the bytes 0 to 3 that
-// the coders swap for the engine's marker while a frame is decoded.
+// The bytes 0 to 3 of a Strata frame that the coders swap for the engine's
+// marker while a frame is decoded (header fields are read and written with
+// the little-endian loads and stores of common/byte_reader.h).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 namespace brantel::zephane {
-
-inline unsigned ReadU16(const std::uint8_t* p) { return static_cast<unsigned>(p[0] | p[1] << 8); }
-inline void WriteU16(std::uint8_t* p, unsigned v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void WriteU32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // Puts the engine's marker into bytes 0 to 3 for the life of the object and,
 // unless told to keep it, the original bytes back afterwards.

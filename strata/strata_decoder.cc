@@ -6,6 +6,7 @@
 #include "band_walk.h"
 #include "coder_buffer.h"
 #include "engine_pool.h"
+#include "common/byte_reader.h"
 #include "frame_bytes.h"
 #include "library.h"
 #include "strata_kernels.h"
@@ -70,8 +71,8 @@ int CStrataDecoder::StartFrame(void* frame, int frameSize, void* waveletImage, s
     return kDamaged;
   }
   start.bytes = static_cast<std::uint8_t*>(frame);
-  const int threshold = static_cast<int>(ReadU16(start.bytes));
-  start.flags = ReadU16(start.bytes + 2);
+  const int threshold = static_cast<int>(brantel::LoadLe16(start.bytes));
+  start.flags = brantel::LoadLe16(start.bytes + 2);
   // Checked before anything changes, so a frame for another size leaves the
   // decoder as it was.
   if (!WidthCodeFits(start.flags, imageWidth_)) {

@@ -6,6 +6,7 @@
 #include "band_walk.h"
 #include "coder_buffer.h"
 #include "engine_pool.h"
+#include "common/byte_reader.h"
 #include "frame_bytes.h"
 #include "library.h"
 #include "strata_kernels.h"
@@ -148,12 +149,12 @@ int CStrataEncoder::Encode(void* WaveletImage, int WaveletImageSize, void* Delta
 
   auto* out = static_cast<std::uint8_t*>(DeltaFrame);
   std::memcpy(out, header, kStrataHeaderBytes);
-  WriteU16(out, static_cast<unsigned>(quality_));
+  brantel::StoreLe16(out, static_cast<std::uint16_t>(quality_));
   flags |= WidthCodeFor(imageWidth_);
   if (lumaOnly_) flags |= kFlagLumaOnly;
-  WriteU16(out + 2, flags);
+  brantel::StoreLe16(out + 2, static_cast<std::uint16_t>(flags));
   frameCounter_ = ForceKeyFrame ? 0 : frameCounter_ + 1;
-  WriteU32(out + 16, frameCounter_);
+  brantel::StoreLe32(out + 16, frameCounter_);
   return 0;
 }
 

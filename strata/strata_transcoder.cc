@@ -6,6 +6,7 @@
 #include "band_walk.h"
 #include "coder_buffer.h"
 #include "engine_pool.h"
+#include "common/byte_reader.h"
 #include "frame_bytes.h"
 #include "library.h"
 #include "strata_kernels.h"
@@ -70,8 +71,8 @@ int CStrataTranscoder::ReadFrame(void* frame, int size, FrameInfo& info, BandLis
     return kDamaged;
   }
   auto* bytes = static_cast<std::uint8_t*>(frame);
-  info.threshold = static_cast<int>(ReadU16(bytes));
-  info.flags = ReadU16(bytes + 2);
+  info.threshold = static_cast<int>(brantel::LoadLe16(bytes));
+  info.flags = brantel::LoadLe16(bytes + 2);
   if (!WidthCodeFits(info.flags, imageWidth_)) {
     ZEPHANE_ERROR_CODE(kUnit, static_cast<int>(info.flags));
     return kWidthMismatch;
@@ -146,13 +147,13 @@ int CStrataTranscoder::Compress(void* output, int& outputSize) {
 }
 
 void CStrataTranscoder::WriteFlagsAndCounter(std::uint8_t* output) {
-  WriteU16(output, static_cast<unsigned>(lastThreshold_));
+  brantel::StoreLe16(output, static_cast<std::uint16_t>(lastThreshold_));
   unsigned flags = WidthCodeFor(imageWidth_);
   if (anyQuantisers_) flags |= kFlagQuantisers;
   if (anyKey_) flags |= kFlagKeyFrame;
   if (anyLumaOnly_) flags |= kFlagLumaOnly;
-  WriteU16(output + 2, flags);
-  WriteU32(output + 16, NextCounter(anyKey_));
+  brantel::StoreLe16(output + 2, static_cast<std::uint16_t>(flags));
+  brantel::StoreLe32(output + 16, NextCounter(anyKey_));
 }
 
 int CStrataTranscoder::Code(int NumInputFrames, void** InputFrames, int* InputSizes, void* OutputFrame,
@@ -171,7 +172,7 @@ int CStrataTranscoder::Code(int NumInputFrames, void** InputFrames, int* InputSi
   if (NumInputFrames == 1 && !removeKeyFrames_) {
     std::memmove(out, InputFrames[0], static_cast<std::size_t>(InputSizes[0]));
     OutputSize = InputSizes[0];
-    WriteU32(out + 16, NextCounter(isDeltaKeyframe(out)));
+    brantel::StoreLe32(out + 16, NextCounter(isDeltaKeyframe(out)));
     return 0;
   }
 
@@ -215,7 +216,7 @@ int CStrataTranscoder::StartSequence(bool PassThrough) {
 void CStrataTranscoder::StorePassThrough(const void* frame, int size) {
   const auto* bytes = static_cast<const std::uint8_t*>(frame);
   storedFrame_.assign(bytes, bytes + size);
-  WriteU32(storedFrame_.data() + 16, NextCounter(isDeltaKeyframe(bytes)));
+  brantel::StoreLe32(storedFrame_.data() + 16, NextCounter(isDeltaKeyframe(bytes)));
 }
 
 int CStrataTranscoder::AddFrame(void* InputDeltaFrame, int InputDeltaSize) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checkasm.h"
+#include "common/byte_reader.h"
 #include "convert/convert_kernels.h"
 #include "vidora/convert.h"
 #include "vidora_trace_check.h"
@@ -15,8 +16,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t Get32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 // A grey UYVY picture whose luma at (x, y) is 10 * y + x, so B = G = R = luma.
 Bytes GreyRamp(int w, int h) {
@@ -38,20 +37,20 @@ TEST(ConvertYuvToBmp, HeaderTemplateFieldsForAFullPicture) {
   const std::uint8_t* h = out.data();
   EXPECT_EQ(h[0], 'B');
   EXPECT_EQ(h[1], 'M');
-  EXPECT_EQ(Get32(h + 2), 54u + 1244160u);
-  EXPECT_EQ(Get32(h + 6), 0u);
-  EXPECT_EQ(Get32(h + 10), 54u);
-  EXPECT_EQ(Get32(h + 14), 40u);
-  EXPECT_EQ(Get32(h + 18), 720u);
-  EXPECT_EQ(Get32(h + 22), 576u);
-  EXPECT_EQ(Get16(h + 26), 1u);
-  EXPECT_EQ(Get16(h + 28), 24u);
-  EXPECT_EQ(Get32(h + 30), 0u);
-  EXPECT_EQ(Get32(h + 34), 1244160u);
-  EXPECT_EQ(Get32(h + 38), 1299u);
-  EXPECT_EQ(Get32(h + 42), 1299u);
-  EXPECT_EQ(Get32(h + 46), 0u);
-  EXPECT_EQ(Get32(h + 50), 0u);
+  EXPECT_EQ(brantel::LoadLe32(h + 2), 54u + 1244160u);
+  EXPECT_EQ(brantel::LoadLe32(h + 6), 0u);
+  EXPECT_EQ(brantel::LoadLe32(h + 10), 54u);
+  EXPECT_EQ(brantel::LoadLe32(h + 14), 40u);
+  EXPECT_EQ(brantel::LoadLe32(h + 18), 720u);
+  EXPECT_EQ(brantel::LoadLe32(h + 22), 576u);
+  EXPECT_EQ(brantel::LoadLe16(h + 26), 1u);
+  EXPECT_EQ(brantel::LoadLe16(h + 28), 24u);
+  EXPECT_EQ(brantel::LoadLe32(h + 30), 0u);
+  EXPECT_EQ(brantel::LoadLe32(h + 34), 1244160u);
+  EXPECT_EQ(brantel::LoadLe32(h + 38), 1299u);
+  EXPECT_EQ(brantel::LoadLe32(h + 42), 1299u);
+  EXPECT_EQ(brantel::LoadLe32(h + 46), 0u);
+  EXPECT_EQ(brantel::LoadLe32(h + 50), 0u);
   // Bottom-up: the first stored row is the picture's last.
   EXPECT_EQ(h[54], static_cast<std::uint8_t>(10 * 575));
   EXPECT_EQ(h[54 + 3 * 719], static_cast<std::uint8_t>(10 * 575 + 719));
@@ -86,10 +85,10 @@ TEST(ConvertYuvToBmp, RectangleRoundingAndWindowRows) {
     EXPECT_EQ(r.right, c.back.right);
     EXPECT_EQ(r.top, c.back.top);
     EXPECT_EQ(r.bottom, c.back.bottom);
-    EXPECT_EQ(Get32(out.data() + 18), static_cast<std::uint32_t>(c.w));
-    EXPECT_EQ(Get32(out.data() + 22), static_cast<std::uint32_t>(c.h));
-    EXPECT_EQ(Get32(out.data() + 34), static_cast<std::uint32_t>(3 * c.w * c.h));
-    EXPECT_EQ(Get32(out.data() + 2), static_cast<std::uint32_t>(54 + 3 * c.w * c.h));
+    EXPECT_EQ(brantel::LoadLe32(out.data() + 18), static_cast<std::uint32_t>(c.w));
+    EXPECT_EQ(brantel::LoadLe32(out.data() + 22), static_cast<std::uint32_t>(c.h));
+    EXPECT_EQ(brantel::LoadLe32(out.data() + 34), static_cast<std::uint32_t>(3 * c.w * c.h));
+    EXPECT_EQ(brantel::LoadLe32(out.data() + 2), static_cast<std::uint32_t>(54 + 3 * c.w * c.h));
     for (int row = 0; row < c.h; ++row)
       for (int x = 0; x < c.w; ++x)
         for (int k = 0; k < 3; ++k)
@@ -106,7 +105,7 @@ TEST(ConvertYuvToBmp, WithoutMmxPixelsAreBlack) {
   int a = 0, b = 0;
   DLL_ConvertYUV2BMP(src.data(), 8, 2, nullptr, out.data(), a, b);
   winapi::SetCpuFeaturesForTesting(saved);
-  EXPECT_EQ(Get32(out.data() + 18), 8u);
+  EXPECT_EQ(brantel::LoadLe32(out.data() + 18), 8u);
   for (std::size_t i = 54; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/byte_reader.h"
 #include "ondrel_core/engine.h"
 #include "ondrel_core/geometry.h"
 
@@ -25,7 +26,6 @@ struct Layout {
       : g(brantel::ondrel::ComputeGeometry(720, fieldHeight, ScaleOf(targetWidth))) {}
 };
 
-std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t Read32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -51,9 +51,9 @@ std::int16_t* Bands::At(int band, int x, int y) {
   auto* base = reinterpret_cast<std::uint8_t*>(work.data());
   return reinterpret_cast<std::int16_t*>(base + offset) + y * Width(band) + x;
 }
-int Bands::Width(int band) const { return Read16(bandTable.data() + 32 * band + 4); }
-int Bands::Height(int band) const { return Read16(bandTable.data() + 32 * band + 6); }
-int Bands::Level(int band) const { return static_cast<std::int16_t>(Read16(bandTable.data() + 32 * band + 24)); }
+int Bands::Width(int band) const { return brantel::LoadLe16(bandTable.data() + 32 * band + 4); }
+int Bands::Height(int band) const { return brantel::LoadLe16(bandTable.data() + 32 * band + 6); }
+int Bands::Level(int band) const { return static_cast<std::int16_t>(brantel::LoadLe16(bandTable.data() + 32 * band + 24)); }
 bool Bands::Present(int band) const { return Read32(bandTable.data() + 32 * band + 16) != 0xFFFFFFFFu; }
 
 Bands EmptyBands(int fieldHeight, int targetWidth) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/byte_reader.h"
 #include "ondrel_core/geometry.h"
 
 namespace brantel::ondrel {
@@ -164,8 +165,6 @@ TEST(PackedLayout, BandsFollowEachOtherRoundedToFour) {
   }
 }
 
-uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 TEST(BandTable, RecordsAre32BytesWithOffsets) {
   const Geometry g = ComputeGeometry(720, 288, 1);
@@ -173,22 +172,22 @@ TEST(BandTable, RecordsAre32BytesWithOffsets) {
   WriteBandTable(g, table.data());
   EXPECT_EQ(table[kBandTableBytes], 0xAB);  // nothing past the 43 records
   const uint8_t* r36 = table.data() + 36 * 32;
-  EXPECT_EQ(Read16(r36 + 0), 0);
-  EXPECT_EQ(Read16(r36 + 2), 20);
-  EXPECT_EQ(Read16(r36 + 4), 23);
-  EXPECT_EQ(Read16(r36 + 6), 18);
-  EXPECT_EQ(Read16(r36 + 12), 0);
-  EXPECT_EQ(Read32(r36 + 16), g.bands[36].packedOffset);
-  EXPECT_EQ(Read32(r36 + 20), static_cast<uint32_t>(g.planeWidth[0]));
-  EXPECT_EQ(Read16(r36 + 24), 4);
+  EXPECT_EQ(brantel::LoadLe16(r36 + 0), 0);
+  EXPECT_EQ(brantel::LoadLe16(r36 + 2), 20);
+  EXPECT_EQ(brantel::LoadLe16(r36 + 4), 23);
+  EXPECT_EQ(brantel::LoadLe16(r36 + 6), 18);
+  EXPECT_EQ(brantel::LoadLe16(r36 + 12), 0);
+  EXPECT_EQ(brantel::LoadLe32(r36 + 16), g.bands[36].packedOffset);
+  EXPECT_EQ(brantel::LoadLe32(r36 + 20), static_cast<uint32_t>(g.planeWidth[0]));
+  EXPECT_EQ(brantel::LoadLe16(r36 + 24), 4);
   const uint8_t* r1 = table.data() + 1 * 32;  // level 0: below the scale level
-  EXPECT_EQ(Read16(r1 + 0), 0x7777);
-  EXPECT_EQ(Read16(r1 + 2), 0x7777);
-  EXPECT_EQ(Read16(r1 + 4), 180);
-  EXPECT_EQ(Read32(r1 + 16), 0xFFFFFFFFu);
-  EXPECT_EQ(Read16(r1 + 24), 0);
+  EXPECT_EQ(brantel::LoadLe16(r1 + 0), 0x7777);
+  EXPECT_EQ(brantel::LoadLe16(r1 + 2), 0x7777);
+  EXPECT_EQ(brantel::LoadLe16(r1 + 4), 180);
+  EXPECT_EQ(brantel::LoadLe32(r1 + 16), 0xFFFFFFFFu);
+  EXPECT_EQ(brantel::LoadLe16(r1 + 24), 0);
   for (int i = 0; i < 32; ++i) EXPECT_EQ(table[42 * 32 + i], 0) << i;
-  EXPECT_EQ(Read32(table.data() + 3 * 32 + 16), g.planeOffset[0]);  // first luma band present
+  EXPECT_EQ(brantel::LoadLe32(table.data() + 3 * 32 + 16), g.planeOffset[0]);  // first luma band present
 }
 
 TEST(BandGeometry, DegenerateFieldsGiveEmptyBands) {

@@ -3,17 +3,13 @@
 #include <fstream>
 
 #include "cmd_delta.h"
+#include "common/byte_reader.h"
 #include "frame_list.h"
 #include "whole_file.h"
 
 namespace brantel::tool {
 
 namespace {
-
-std::uint32_t Load32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 constexpr std::size_t kHeaderBytes = sizeof kDeltaMagic + 8;
 constexpr std::uint32_t kMaxPeriod = 100000;
@@ -35,9 +31,9 @@ bool ReadDeltaFile(const std::string& path, DeltaFile* file, std::string* error)
     return false;
   }
   const std::uint8_t* p = data.data() + sizeof kDeltaMagic;
-  file->width = p[0] | p[1] << 8;
-  file->height = p[2] | p[3] << 8;
-  const std::uint32_t period = Load32(p + 4);
+  file->width = brantel::LoadLe16(p);
+  file->height = brantel::LoadLe16(p + 2);
+  const std::uint32_t period = brantel::LoadLe32(p + 4);
   if (!IsDeltaPictureSize(file->width, file->height) || period < 1 || period > kMaxPeriod) {
     *error = path + ": unsupported picture size or period in the file header";
     return false;

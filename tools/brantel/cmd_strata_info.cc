@@ -5,6 +5,7 @@
 
 #include "cmd_strata.h"
 #include "cmd_strata_container.h"
+#include "common/byte_reader.h"
 #include "command.h"
 #include "zephane/strata_frame.h"
 
@@ -24,7 +25,7 @@ int StrataInfo(int argc, char** argv) {
     keys += key;
     bytes += f.size();
     std::printf("%6zu %9zu %5s %7u %5d  0x%02X %7u%s%s\n", i, f.size(), key ? "key" : "delta",
-                static_cast<unsigned>(f[0] | f[1] << 8), Zephane::GetDeltaFrameWidth(f.data()), f[2],
+                static_cast<unsigned>(brantel::LoadLe16(f.data())), Zephane::GetDeltaFrameWidth(f.data()), f[2],
                 Zephane::GetFramesSinceKeyFrame(f.data()), (f[2] & Zephane::kFlagQuantisers) ? " quantisers" : "",
                 (f[2] & Zephane::kFlagLumaOnly) ? " luma-only" : "");
   }

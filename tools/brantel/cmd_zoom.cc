@@ -12,6 +12,7 @@
 
 #include "arguments.h"
 #include "cmd_picture_frame.h"
+#include "common/byte_reader.h"
 #include "command.h"
 #include "vidora/zoom.h"
 #include "whole_file.h"
@@ -78,8 +79,7 @@ int RunZoom(int argc, char** argv) {
     if (vert2x) DLL_ZoomVert2X(frame.pixels.data(), frame.width, frame.height, r, bmp.data());
     else DLL_Zoom(frame.pixels.data(), frame.width, frame.height, r, bmp.data(), w, h);
   }
-  const auto le32 = [&](int at) { return bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24; };
-  const int outW = le32(18), outH = le32(22);
+  const int outW = static_cast<int>(brantel::LoadLe32(&bmp[18])), outH = static_cast<int>(brantel::LoadLe32(&bmp[22]));
   if (outW == 0 || outH == 0)
     return Fail(wavelet ? args[0] + ": the wavelet image does not decode (or the rectangle selects nothing)"
                         : "the rectangle selects no pixels of the picture");
