@@ -40,13 +40,14 @@ struct PoolStatistics {
 PoolStatistics GetPoolStatistics();
 
 // The engine copies, and the entry points the pool binds in each, as
-// <ondrel/ondrel.h> declares them (name and type written once).
-inline constexpr std::array<const char*, 4> kEngineFiles = {"libondrelv4a.so", "libondrelv4b.so", "libondrelv4c.so",
+// <ondrel/ondrel.h> declares them (name and type written once; internal
+// linkage, so the library exports none of these constants).
+constexpr std::array<const char*, 4> kEngineFiles = {"libondrelv4a.so", "libondrelv4b.so", "libondrelv4c.so",
                                                             "libondrelv4d.so"};
-inline constexpr auto kDecompress = BRANTEL_ENTRY_POINT(WaveletDecompress);
-inline constexpr auto kPartialDecompress = BRANTEL_ENTRY_POINT(WaveletPartialDecompress);
-inline constexpr auto kPartialCompress = BRANTEL_ENTRY_POINT(WaveletPartialCompress);
-inline constexpr std::array kEngineEntryPoints = {kDecompress.name, kPartialDecompress.name, kPartialCompress.name};
+constexpr auto kDecompress = BRANTEL_ENTRY_POINT(WaveletDecompress);
+constexpr auto kPartialDecompress = BRANTEL_ENTRY_POINT(WaveletPartialDecompress);
+constexpr auto kPartialCompress = BRANTEL_ENTRY_POINT(WaveletPartialCompress);
+constexpr std::array kEngineEntryPoints = {kDecompress.name, kPartialDecompress.name, kPartialCompress.name};
 using DecompressFunction = decltype(kDecompress)::Function;
 using PartialDecompressFunction = decltype(kPartialDecompress)::Function;
 using PartialCompressFunction = decltype(kPartialCompress)::Function;

@@ -14,9 +14,9 @@ namespace brantel {
 
 enum class KernelIsa { kPlain, kSse2, kSsse3, kAvx2 };
 
-// Every set in ascending order, for loops in tests and benchmarks.
-inline constexpr KernelIsa kAllKernelIsas[] = {KernelIsa::kPlain, KernelIsa::kSse2, KernelIsa::kSsse3,
-                                               KernelIsa::kAvx2};
+// Every set in ascending order, for loops in tests and benchmarks (internal
+// linkage: each library keeps its own copy rather than exporting one).
+constexpr KernelIsa kAllKernelIsas[] = {KernelIsa::kPlain, KernelIsa::kSse2, KernelIsa::kSsse3, KernelIsa::kAvx2};
 
 inline const char* KernelIsaName(KernelIsa isa) {
   switch (isa) {
