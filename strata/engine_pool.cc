@@ -56,12 +56,12 @@ void EnginePool::Load() {
     slot.library = library;
     slots_[i] = slot;
   }
-  // The pool's documented load sequence ends with a 1 ms pause inside the
-  // load lock, after every copy is loaded and its event made: callers that
-  // arrive meanwhile wait at the lock and find a complete pool when it is
-  // marked loaded (the flag is also published with release order, so the
-  // pause is not needed for that). It changes no result and costs 1 ms once
-  // per process.
+  // Loading ends, as it always has, with a 1 ms pause inside the load lock
+  // after every copy is loaded and its event made: callers that arrive
+  // meanwhile wait at the lock and find a complete pool once it is marked
+  // loaded. The flag is published with release order, so correctness does
+  // not rest on the pause; it changes no result and costs 1 ms once per
+  // process.
   usleep(1000);
   notLoaded_.store(false, std::memory_order_release);
 }
