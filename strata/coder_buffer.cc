@@ -5,11 +5,10 @@
 
 namespace brantel::zephane {
 
-Zephane::CoefficientBuffer CoderBuffer(std::size_t bytes, const char* unit, const char* failure,
-                                       std::source_location call) {
+Zephane::CoefficientBuffer CoderBuffer(std::size_t bytes, const char* unit, int line, const char* failure) {
   Zephane::CoefficientBuffer buffer(bytes);
   if (!buffer.valid()) {
-    Trace().Error(unit, static_cast<int>(call.line()), failure);
+    Trace().Error(unit, line, failure);
     throw Zephane::EHFAllocMem();
   }
   return buffer;

@@ -34,8 +34,8 @@ CStrataDecoder::CStrataDecoder(int ImageWidth, int ImageHeight, bool Ntsc)
   ZEPHANE_STAT(kUnit, "ImageHeight", ImageHeight);
   ZEPHANE_STAT(kUnit, "Ntsc", Ntsc);
   const std::size_t bytes = CoefficientBufferBytes(ImageWidth);
-  ref_ = CoderBuffer(bytes, kUnit, "RefBuffer alloc failed");
-  current_ = CoderBuffer(bytes, kUnit, "CurrentBuffer alloc failed");
+  ref_ = ZEPHANE_CODER_BUFFER(bytes, kUnit, "RefBuffer alloc failed");
+  current_ = ZEPHANE_CODER_BUFFER(bytes, kUnit, "CurrentBuffer alloc failed");
 }
 
 // The buffers release themselves.

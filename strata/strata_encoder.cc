@@ -31,8 +31,8 @@ CStrataEncoder::CStrataEncoder(int ImageWidth, int ImageHeight, bool Ntsc, bool 
   ZEPHANE_STAT(kUnit, "ImageHeight", ImageHeight);
   ZEPHANE_STAT(kUnit, "Ntsc", Ntsc);
   const std::size_t bytes = CoefficientBufferBytes(ImageWidth);
-  ref_ = CoderBuffer(bytes, kUnit, "CStrataEncoder constructor: alloc RefBuffer");
-  current_ = CoderBuffer(bytes, kUnit, "CStrataEncoder constructor: alloc CurrentBuffer");
+  ref_ = ZEPHANE_CODER_BUFFER(bytes, kUnit, "CStrataEncoder constructor: alloc RefBuffer");
+  current_ = ZEPHANE_CODER_BUFFER(bytes, kUnit, "CStrataEncoder constructor: alloc CurrentBuffer");
   if (NoiseFilter) {
     noise_ = CoefficientBuffer(kHistorySlots * bytes);
     if (!noise_.valid()) ZEPHANE_ERROR(kUnit, "CStrataEncoder constructor: alloc NoiseBuffer");

@@ -35,9 +35,9 @@ CStrataTranscoder::CStrataTranscoder(int ImageWidth, int ImageHeight, bool Ntsc,
   ZEPHANE_STAT(kUnit, "Ntsc", Ntsc);
   ZEPHANE_STAT(kUnit, "RemoveKeyFrames", RemoveKeyFrames);
   const std::size_t bytes = CoefficientBufferBytes(ImageWidth);
-  acc_ = CoderBuffer(bytes, kUnit, "RefBuffer alloc failed");
-  current_ = CoderBuffer(bytes, kUnit, "CurrentBuffer alloc failed");
-  if (RemoveKeyFrames) running_ = CoderBuffer(bytes, kUnit, "DiffBuffer alloc failed");
+  acc_ = ZEPHANE_CODER_BUFFER(bytes, kUnit, "RefBuffer alloc failed");
+  current_ = ZEPHANE_CODER_BUFFER(bytes, kUnit, "CurrentBuffer alloc failed");
+  if (RemoveKeyFrames) running_ = ZEPHANE_CODER_BUFFER(bytes, kUnit, "DiffBuffer alloc failed");
 }
 
 // The buffers release themselves.
@@ -47,7 +47,7 @@ void CStrataTranscoder::SetKeyFrameRemoval(bool RemoveKeyFrames) {
   ZEPHANE_STAT(kUnit, "_RemoveKeyFrames", RemoveKeyFrames);
   if (RemoveKeyFrames == removeKeyFrames_) return;
   if (RemoveKeyFrames) {
-    running_ = CoderBuffer(acc_.bytes(), kUnit, "DiffBuffer alloc failed");
+    running_ = ZEPHANE_CODER_BUFFER(acc_.bytes(), kUnit, "DiffBuffer alloc failed");
   } else {
     running_.Release();
   }
