@@ -64,13 +64,21 @@ void UyvyToRgb24Any(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
 // Block is even, so the rest starts on a chroma boundary. The rest goes to
 // Rest: the plain version, or the next narrower instruction set (the
 // fixed-point part of a row is a multiple of 16 pixels, which AVX2 blocks of
-// 32 often leave over).
-template <I420ToRgb32RowFn Simd, int Block, I420ToRgb32RowFn Rest = I420ToRgb32Row_C>
-void I420ToRgb32Any(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
-                    int width) {
+// 32 often leave over). PixelBytes is 4 for RGB32, 3 for RGB24.
+template <I420ToRgb32RowFn Simd, int Block, int PixelBytes, I420ToRgb32RowFn Rest>
+void I420ToRgbAny(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
+                  int width) {
   const int whole = width - width % Block;
   if (whole > 0) Simd(y, u, v, dst, whole);
-  Rest(y + whole, u + whole / 2, v + whole / 2, dst + 4 * whole, width - whole);
+  Rest(y + whole, u + whole / 2, v + whole / 2, dst + PixelBytes * whole, width - whole);
+}
+
+// The rest goes to Rest, as for the planar rows.
+template <Rgb24ToRgb32RowFn Simd, int Block, Rgb24ToRgb32RowFn Rest>
+void Rgb24ToRgb32Any(const std::uint8_t* src, std::uint8_t* dst, int width) {
+  const int whole = width - width % Block;
+  if (whole > 0) Simd(src, dst, whole);
+  Rest(src + 3 * whole, dst + 4 * whole, width - whole);
 }
 
 ConvertKernels BuildConvertKernels(KernelIsa isa) {
@@ -81,7 +89,9 @@ ConvertKernels BuildConvertKernels(KernelIsa isa) {
   k.splitUyvyChroma = SplitUyvyChromaAny<SplitUyvyChromaRow_SSE2, kSplitUyvyChromaBlock_SSE2>;
   k.uyvyToRgb32 = UyvyToRgb32Any<UyvyToRgb32Row_SSE2, kUyvyToRgb32Block_SSE2>;
   k.uyvyToRgb32Stream = UyvyToRgb32Any<UyvyToRgb32RowStream_SSE2, kUyvyToRgb32Block_SSE2>;
-  k.i420ToRgb32 = I420ToRgb32Any<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2>;
+  k.i420ToRgb32 = I420ToRgbAny<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2, 4, I420ToRgb32Row_C>;
+  k.i420ToRgb24 = I420ToRgbAny<I420ToRgb24Row_SSE2, kI420ToRgb24Block_SSE2, 3, I420ToRgb24Row_C>;
+  k.rgb24ToRgb32 = Rgb24ToRgb32Any<Rgb24ToRgb32Row_SSE2, kRgb24ToRgb32Block_SSE2, Rgb24ToRgb32Row_C>;
   if (isa < KernelIsa::kSsse3) return k;
   k.uyvyToRgb24 = UyvyToRgb24Any<UyvyToRgb24Row_SSSE3, kUyvyToRgb24Block_SSSE3>;
   if (isa < KernelIsa::kAvx2) return k;
@@ -90,8 +100,12 @@ ConvertKernels BuildConvertKernels(KernelIsa isa) {
   k.splitUyvyChroma = SplitUyvyChromaAny<SplitUyvyChromaRow_AVX2, kSplitUyvyChromaBlock_AVX2>;
   k.uyvyToRgb32 = UyvyToRgb32Any<UyvyToRgb32Row_AVX2, kUyvyToRgb32Block_AVX2>;
   k.uyvyToRgb32Stream = UyvyToRgb32Any<UyvyToRgb32RowStream_AVX2, kUyvyToRgb32Block_AVX2>;
-  k.i420ToRgb32 = I420ToRgb32Any<I420ToRgb32Row_AVX2, kI420ToRgb32Block_AVX2,
-                                 I420ToRgb32Any<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2>>;
+  k.i420ToRgb32 = I420ToRgbAny<I420ToRgb32Row_AVX2, kI420ToRgb32Block_AVX2, 4,
+                               I420ToRgbAny<I420ToRgb32Row_SSE2, kI420ToRgb32Block_SSE2, 4, I420ToRgb32Row_C>>;
+  k.i420ToRgb24 = I420ToRgbAny<I420ToRgb24Row_AVX2, kI420ToRgb24Block_AVX2, 3,
+                               I420ToRgbAny<I420ToRgb24Row_SSE2, kI420ToRgb24Block_SSE2, 3, I420ToRgb24Row_C>>;
+  k.rgb24ToRgb32 = Rgb24ToRgb32Any<Rgb24ToRgb32Row_AVX2, kRgb24ToRgb32Block_AVX2,
+                                   Rgb24ToRgb32Any<Rgb24ToRgb32Row_SSE2, kRgb24ToRgb32Block_SSE2, Rgb24ToRgb32Row_C>>;
   return k;
 }
 

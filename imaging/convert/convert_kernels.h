@@ -7,6 +7,7 @@
 
 #include "common/kernel_isa.h"
 #include "convert/packed_planar_rows.h"
+#include "convert/rgb24_rgb32_rows.h"
 #include "convert/yuv_rgb_rows.h"
 
 namespace brantel::vidora {
@@ -21,6 +22,8 @@ struct ConvertKernels {
   UyvyToRgb32RowFn uyvyToRgb32Stream = UyvyToRgb32Row_C;
   UyvyToRgb24RowFn uyvyToRgb24 = UyvyToRgb24Row_C;
   I420ToRgb32RowFn i420ToRgb32 = I420ToRgb32Row_C;
+  I420ToRgb24RowFn i420ToRgb24 = I420ToRgb24Row_C;
+  Rgb24ToRgb32RowFn rgb24ToRgb32 = Rgb24ToRgb32Row_C;
 };
 
 // The table of a set: plain entries, overridden by SSE2, SSSE3 and AVX2 up to

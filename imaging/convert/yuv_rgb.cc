@@ -1,11 +1,10 @@
-// Whole-picture YUV to RGB conversions in fixed point: UYVY to RGB32 and RGB24
-// (8-bit rule) and planar 4:2:0 to RGB32 (6-bit rule with a floating-point
-// tail). The row arithmetic is in yuv_rgb_rows.h.
+// Whole-picture UYVY to RGB32 and RGB24 conversions in fixed point (8-bit
+// rule), and the exported fixed-point YUV to RGB functions (the planar loops
+// are in yuv_rgb_planar.cc). The row arithmetic is in yuv_rgb_rows.h.
 #include <unistd.h>
 #include <xmmintrin.h>
 
 #include "convert/convert_pictures.h"
-#include "convert/yuv_float.h"
 #include "vidora/convert.h"
 
 namespace brantel::vidora {
@@ -51,35 +50,6 @@ void UyvyToRgb24Picture(const ConvertKernels& k, std::uint8_t* dst, unsigned dst
   const std::size_t srcPitch = static_cast<std::size_t>(srcStride / 2) * 4;
   for (unsigned row = 0; row < height; ++row)
     k.uyvyToRgb24(src + row * srcPitch, dst + static_cast<std::size_t>(row) * dstStride, static_cast<int>(width / 2));
-}
-
-void I420ToRgb32Picture(const ConvertKernels& k, const std::uint8_t* Y, const std::uint8_t* U, const std::uint8_t* V,
-                        unsigned width, unsigned height, std::uint16_t* dst, unsigned dstStride) {
-  const auto convert = k.i420ToRgb32;
-  const unsigned chromaWidth = width / 2;
-  // Fixed point over groups of 16 pixels, floating point for the rest.
-  const unsigned fixedPixels = 16 * (chromaWidth / 8);
-  std::uint8_t* out = reinterpret_cast<std::uint8_t*>(dst);
-  const std::size_t dstPitch = 2 * static_cast<std::size_t>(dstStride);
-  for (unsigned row = 0; row < height / 2 * 2; ++row) {
-    const std::uint8_t* y = Y + static_cast<std::size_t>(row) * width;
-    const std::uint8_t* u = U + static_cast<std::size_t>(row / 2) * chromaWidth;
-    const std::uint8_t* v = V + static_cast<std::size_t>(row / 2) * chromaWidth;
-    std::uint8_t* d = out + row * dstPitch;
-    convert(y, u, v, d, static_cast<int>(fixedPixels));
-    for (unsigned i = fixedPixels; i < width; ++i) {
-      // An odd last pixel has no chroma column of its own: it takes the last
-      // one of the row (grey when the row has none).
-      float cu = 0.0f, cv = 0.0f;
-      if (chromaWidth > 0) {
-        const unsigned c = i / 2 < chromaWidth ? i / 2 : chromaWidth - 1;
-        cu = static_cast<float>(u[c] - 128);
-        cv = static_cast<float>(v[c] - 128);
-      }
-      YuvToBgrFloat(static_cast<float>(y[i]), cu, cv, d + 4 * i);
-      d[4 * i + 3] = 0;
-    }
-  }
 }
 
 }  // namespace brantel::vidora

@@ -68,17 +68,6 @@ void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
   }
 }
 
-}  // namespace
-
-void UyvyToRgb32Row_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
-  UyvyToRgb32Rows<false>(src, dst, pairs);
-}
-
-void UyvyToRgb32RowStream_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
-  if (reinterpret_cast<std::uintptr_t>(dst) % 32 == 0) UyvyToRgb32Rows<true>(src, dst, pairs);
-  else UyvyToRgb32Rows<false>(src, dst, pairs);
-}
-
 // Each block of 32 pixels is arranged as two halves of 8-pixel groups,
 // pixels 0-3, 8-11 | 4-7, 12-15 and 16-19, 24-27 | 20-23, 28-31: the luma
 // and chroma bytes are loaded into both lanes and each lane picks its own
@@ -89,8 +78,11 @@ void UyvyToRgb32RowStream_AVX2(const std::uint8_t* src, std::uint8_t* dst, int p
 // per chroma sample, handed to both pixels of the sample by a word
 // interleave, and added to the plain luma. The sums are clamped to bytes by
 // unsigned saturation while they are packed.
-void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
-                         int width) {
+struct Bgr0x32 {
+  __m256i px[4];  // B, G, R, 0 of pixels 0-3 | 4-7, 8-11 | 12-15, 16-19 | 20-23, 24-27 | 28-31
+};
+
+inline Bgr0x32 I420ToBgr0(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v) {
   constexpr char Z = -128;  // a shuffle index that gives a zero byte
   // Luma of pixels 0-3, 8-11 | 4-7, 12-15 of 16 loaded bytes, as words.
   const __m256i lumaWords = _mm256_setr_epi8(0, Z, 1, Z, 2, Z, 3, Z, 8, Z, 9, Z, 10, Z, 11, Z,  //
@@ -105,30 +97,66 @@ void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std
   auto both = [](const std::uint8_t* p) {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   };
+  const __m256i cu = _mm256_sub_epi16(_mm256_shuffle_epi8(both(u), chromaWords), bias);
+  const __m256i cv = _mm256_sub_epi16(_mm256_shuffle_epi8(both(v), chromaWords), bias);
+  const __m256i bOff = _mm256_srai_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(113)), 6);
+  const __m256i gSum = _mm256_add_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(-22)),
+                                        _mm256_mullo_epi16(cv, _mm256_set1_epi16(-46)));
+  const __m256i gOff = _mm256_srai_epi16(gSum, 6);
+  const __m256i rOff = _mm256_srai_epi16(_mm256_mullo_epi16(cv, _mm256_set1_epi16(89)), 6);
+  const __m256i y0 = _mm256_shuffle_epi8(both(y), lumaWords);       // pixels 0-3, 8-11 | 4-7, 12-15
+  const __m256i y1 = _mm256_shuffle_epi8(both(y + 16), lumaWords);  // pixels 16-19, 24-27 | 20-23, 28-31
+  // Each offset for both pixels of its chroma sample, added and packed:
+  // bytes of pixels 0-3, 8-11, 16-19, 24-27 | 4-7, 12-15, 20-23, 28-31.
+  auto plus = [&](__m256i off) {
+    return _mm256_packus_epi16(_mm256_add_epi16(y0, _mm256_unpacklo_epi16(off, off)),
+                               _mm256_add_epi16(y1, _mm256_unpackhi_epi16(off, off)));
+  };
+  const __m256i b = plus(bOff), g = plus(gOff), r = plus(rOff);
+  const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
+  const __m256i r0Lo = _mm256_unpacklo_epi8(r, zero), r0Hi = _mm256_unpackhi_epi8(r, zero);
+  return {{_mm256_unpacklo_epi16(bgLo, r0Lo), _mm256_unpackhi_epi16(bgLo, r0Lo), _mm256_unpacklo_epi16(bgHi, r0Hi),
+           _mm256_unpackhi_epi16(bgHi, r0Hi)}};
+}
+
+}  // namespace
+
+void UyvyToRgb32Row_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  UyvyToRgb32Rows<false>(src, dst, pairs);
+}
+
+void UyvyToRgb32RowStream_AVX2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
+  if (reinterpret_cast<std::uintptr_t>(dst) % 32 == 0) UyvyToRgb32Rows<true>(src, dst, pairs);
+  else UyvyToRgb32Rows<false>(src, dst, pairs);
+}
+
+void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
+                         int width) {
   for (int i = 0; i < width; i += 32, dst += 128) {
-    const __m256i cu = _mm256_sub_epi16(_mm256_shuffle_epi8(both(u + i / 2), chromaWords), bias);
-    const __m256i cv = _mm256_sub_epi16(_mm256_shuffle_epi8(both(v + i / 2), chromaWords), bias);
-    const __m256i bOff = _mm256_srai_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(113)), 6);
-    const __m256i gSum = _mm256_add_epi16(_mm256_mullo_epi16(cu, _mm256_set1_epi16(-22)),
-                                          _mm256_mullo_epi16(cv, _mm256_set1_epi16(-46)));
-    const __m256i gOff = _mm256_srai_epi16(gSum, 6);
-    const __m256i rOff = _mm256_srai_epi16(_mm256_mullo_epi16(cv, _mm256_set1_epi16(89)), 6);
-    const __m256i y0 = _mm256_shuffle_epi8(both(y + i), lumaWords);       // pixels 0-3, 8-11 | 4-7, 12-15
-    const __m256i y1 = _mm256_shuffle_epi8(both(y + i + 16), lumaWords);  // pixels 16-19, 24-27 | 20-23, 28-31
-    // Each offset for both pixels of its chroma sample, added and packed:
-    // bytes of pixels 0-3, 8-11, 16-19, 24-27 | 4-7, 12-15, 20-23, 28-31.
-    auto plus = [&](__m256i off) {
-      return _mm256_packus_epi16(_mm256_add_epi16(y0, _mm256_unpacklo_epi16(off, off)),
-                                 _mm256_add_epi16(y1, _mm256_unpackhi_epi16(off, off)));
-    };
-    const __m256i b = plus(bOff), g = plus(gOff), r = plus(rOff);
-    const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
-    const __m256i r0Lo = _mm256_unpacklo_epi8(r, zero), r0Hi = _mm256_unpackhi_epi8(r, zero);
+    const Bgr0x32 p = I420ToBgr0(y + i, u + i / 2, v + i / 2);
     __m256i* out = reinterpret_cast<__m256i*>(dst);
-    _mm256_storeu_si256(out + 0, _mm256_unpacklo_epi16(bgLo, r0Lo));  // pixels 0-3 | 4-7
-    _mm256_storeu_si256(out + 1, _mm256_unpackhi_epi16(bgLo, r0Lo));  // pixels 8-11 | 12-15
-    _mm256_storeu_si256(out + 2, _mm256_unpacklo_epi16(bgHi, r0Hi));  // pixels 16-19 | 20-23
-    _mm256_storeu_si256(out + 3, _mm256_unpackhi_epi16(bgHi, r0Hi));  // pixels 24-27 | 28-31
+    for (int k = 0; k < 4; ++k) _mm256_storeu_si256(out + k, p.px[k]);
+  }
+}
+
+// Each register of eight B, G, R, 0 pixels is narrowed to 24 bytes: a byte
+// shuffle drops the zero bytes within each lane (12 bytes per lane, a zero
+// word above), a 32-bit permute brings the upper lane's 12 bytes down next to
+// the lower one's. The four runs go out as 32-byte stores 24 bytes apart,
+// each overwriting the 8 spare bytes of the one before; the last run is
+// stored as exactly 24 bytes, so nothing is written past the block.
+void I420ToRgb24Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
+                         int width) {
+  const __m256i drop4th = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
+                                           0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  for (int i = 0; i < width; i += 32, dst += 96) {
+    const Bgr0x32 p = I420ToBgr0(y + i, u + i / 2, v + i / 2);
+    __m256i c[4];
+    for (int k = 0; k < 4; ++k) c[k] = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p.px[k], drop4th), join);
+    for (int k = 0; k < 3; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 24 * k), c[k]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 72), _mm256_castsi256_si128(c[3]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 88), _mm256_extracti128_si256(c[3], 1));
   }
 }
 

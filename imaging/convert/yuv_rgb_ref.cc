@@ -19,6 +19,15 @@ PairOffsets FastOffsets(int U, int V) {
   return {(453 * u) >> 8, ((1 - 88 * u) >> 8) + ((1 - 183 * v) >> 8), (359 * v) >> 8};
 }
 
+// B, G, R of one planar pixel by the 6-bit rule.
+void PlanarToBgr(int y, int u, int v, std::uint8_t* bgr) {
+  const int Y = 64 * y, cu = u - 128, cv = v - 128;
+  // Every sum stays within a signed 16-bit range: |64Y + 113u| < 32768.
+  bgr[0] = Clamp255((Y + 113 * cu) >> 6);
+  bgr[1] = Clamp255((Y - 22 * cu - 46 * cv) >> 6);
+  bgr[2] = Clamp255((Y + 89 * cv) >> 6);
+}
+
 }  // namespace
 
 void UyvyToRgb32Row_C(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
@@ -49,13 +58,14 @@ void UyvyToRgb24Row_C(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
 void I420ToRgb32Row_C(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
                       int width) {
   for (int i = 0; i < width; ++i, dst += 4) {
-    const int Y = 64 * y[i], cu = u[i / 2] - 128, cv = v[i / 2] - 128;
-    // Every sum stays within a signed 16-bit range: |64Y + 113u| < 32768.
-    dst[0] = Clamp255((Y + 113 * cu) >> 6);
-    dst[1] = Clamp255((Y - 22 * cu - 46 * cv) >> 6);
-    dst[2] = Clamp255((Y + 89 * cv) >> 6);
+    PlanarToBgr(y[i], u[i / 2], v[i / 2], dst);
     dst[3] = 0;
   }
+}
+
+void I420ToRgb24Row_C(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
+                      int width) {
+  for (int i = 0; i < width; ++i, dst += 3) PlanarToBgr(y[i], u[i / 2], v[i / 2], dst);
 }
 
 }  // namespace brantel::vidora

@@ -48,6 +48,43 @@ void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
   }
 }
 
+// 16 planar pixels by the 6-bit rule as four registers of B, G, R, 0 (pixels
+// 0-3, 4-7, 8-11, 12-15).
+struct Bgr0x16 {
+  __m128i px[4];
+};
+
+inline Bgr0x16 I420ToBgr0(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bias = _mm_set1_epi16(128);
+  const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
+  const __m128i u8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u));
+  const __m128i v8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v));
+  const __m128i uw = _mm_sub_epi16(_mm_unpacklo_epi8(u8, zero), bias);
+  const __m128i vw = _mm_sub_epi16(_mm_unpacklo_epi8(v8, zero), bias);
+  // (64Y + t) >> 6 = Y + (t >> 6): each chroma term is shifted once per
+  // sample, then given to both pixels of its pair.
+  const __m128i bOff = _mm_srai_epi16(_mm_mullo_epi16(uw, _mm_set1_epi16(113)), 6);
+  const __m128i gSum = _mm_add_epi16(_mm_mullo_epi16(uw, _mm_set1_epi16(22)), _mm_mullo_epi16(vw, _mm_set1_epi16(46)));
+  const __m128i gOff = _mm_srai_epi16(_mm_sub_epi16(zero, gSum), 6);
+  const __m128i rOff = _mm_srai_epi16(_mm_mullo_epi16(vw, _mm_set1_epi16(89)), 6);
+  __m128i out[3][2];
+  for (int h = 0; h < 2; ++h) {
+    const __m128i yw = h == 0 ? _mm_unpacklo_epi8(y8, zero) : _mm_unpackhi_epi8(y8, zero);
+    auto both = [h](__m128i off) { return h == 0 ? _mm_unpacklo_epi16(off, off) : _mm_unpackhi_epi16(off, off); };
+    out[0][h] = _mm_add_epi16(yw, both(bOff));
+    out[1][h] = _mm_add_epi16(yw, both(gOff));
+    out[2][h] = _mm_add_epi16(yw, both(rOff));
+  }
+  const __m128i b = _mm_packus_epi16(out[0][0], out[0][1]);
+  const __m128i g = _mm_packus_epi16(out[1][0], out[1][1]);
+  const __m128i r = _mm_packus_epi16(out[2][0], out[2][1]);
+  const __m128i bgLo = _mm_unpacklo_epi8(b, g), bgHi = _mm_unpackhi_epi8(b, g);
+  const __m128i r0Lo = _mm_unpacklo_epi8(r, zero), r0Hi = _mm_unpackhi_epi8(r, zero);
+  return {{_mm_unpacklo_epi16(bgLo, r0Lo), _mm_unpackhi_epi16(bgLo, r0Lo), _mm_unpacklo_epi16(bgHi, r0Hi),
+           _mm_unpackhi_epi16(bgHi, r0Hi)}};
+}
+
 }  // namespace
 
 void UyvyToRgb32Row_SSE2(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
@@ -61,39 +98,34 @@ void UyvyToRgb32RowStream_SSE2(const std::uint8_t* src, std::uint8_t* dst, int p
 
 void I420ToRgb32Row_SSE2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
                          int width) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i bias = _mm_set1_epi16(128);
   for (int i = 0; i < width; i += 16, dst += 64) {
-    const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
-    const __m128i u8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + i / 2));
-    const __m128i v8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + i / 2));
-    const __m128i uw = _mm_sub_epi16(_mm_unpacklo_epi8(u8, zero), bias);
-    const __m128i vw = _mm_sub_epi16(_mm_unpacklo_epi8(v8, zero), bias);
-    // (64Y + t) >> 6 = Y + (t >> 6): each chroma term is shifted once per
-    // sample, then given to both pixels of its pair.
-    const __m128i bOff = _mm_srai_epi16(_mm_mullo_epi16(uw, _mm_set1_epi16(113)), 6);
-    const __m128i gOff = _mm_srai_epi16(
-        _mm_sub_epi16(zero, _mm_add_epi16(_mm_mullo_epi16(uw, _mm_set1_epi16(22)), _mm_mullo_epi16(vw, _mm_set1_epi16(46)))),
-        6);
-    const __m128i rOff = _mm_srai_epi16(_mm_mullo_epi16(vw, _mm_set1_epi16(89)), 6);
-    __m128i out[3][2];
-    for (int h = 0; h < 2; ++h) {
-      const __m128i yw = h == 0 ? _mm_unpacklo_epi8(y8, zero) : _mm_unpackhi_epi8(y8, zero);
-      auto both = [h](__m128i off) { return h == 0 ? _mm_unpacklo_epi16(off, off) : _mm_unpackhi_epi16(off, off); };
-      out[0][h] = _mm_add_epi16(yw, both(bOff));
-      out[1][h] = _mm_add_epi16(yw, both(gOff));
-      out[2][h] = _mm_add_epi16(yw, both(rOff));
-    }
-    const __m128i b = _mm_packus_epi16(out[0][0], out[0][1]);
-    const __m128i g = _mm_packus_epi16(out[1][0], out[1][1]);
-    const __m128i r = _mm_packus_epi16(out[2][0], out[2][1]);
-    const __m128i bgLo = _mm_unpacklo_epi8(b, g), bgHi = _mm_unpackhi_epi8(b, g);
-    const __m128i r0Lo = _mm_unpacklo_epi8(r, zero), r0Hi = _mm_unpackhi_epi8(r, zero);
+    const Bgr0x16 p = I420ToBgr0(y + i, u + i / 2, v + i / 2);
     __m128i* o = reinterpret_cast<__m128i*>(dst);
-    _mm_storeu_si128(o + 0, _mm_unpacklo_epi16(bgLo, r0Lo));
-    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLo, r0Lo));
-    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHi, r0Hi));
-    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHi, r0Hi));
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + k, p.px[k]);
+  }
+}
+
+// Each register of four B, G, R, 0 pixels is narrowed to 12 bytes in two
+// steps: within each 64-bit half, the second pixel moves down one byte onto
+// the first one's zero byte (6 bytes per half); then the upper half moves
+// down next to the lower one. The four 12-byte runs are joined into three
+// full registers by byte shifts.
+void I420ToRgb24Row_SSE2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
+                         int width) {
+  const __m128i first = _mm_set1_epi64x(0x0000000000FFFFFF);
+  const __m128i second = _mm_set1_epi64x(0x0000FFFFFF000000);
+  for (int i = 0; i < width; i += 16, dst += 48) {
+    const Bgr0x16 p = I420ToBgr0(y + i, u + i / 2, v + i / 2);
+    __m128i c[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i halves = _mm_or_si128(_mm_and_si128(p.px[k], first),
+                                          _mm_and_si128(_mm_srli_epi64(p.px[k], 8), second));
+      c[k] = _mm_or_si128(_mm_move_epi64(halves), _mm_slli_si128(_mm_srli_si128(halves, 8), 6));
+    }
+    __m128i* o = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(o + 0, _mm_or_si128(c[0], _mm_slli_si128(c[1], 12)));
+    _mm_storeu_si128(o + 1, _mm_or_si128(_mm_srli_si128(c[1], 4), _mm_slli_si128(c[2], 8)));
+    _mm_storeu_si128(o + 2, _mm_or_si128(_mm_srli_si128(c[2], 8), _mm_slli_si128(c[3], 4)));
   }
 }
 

@@ -99,6 +99,45 @@ TEST_P(ConvertCheckasm, I420ToRgb32Row) {
   }
 }
 
+// Every width from 1 to 70 (odd ones too: the last pixel takes the chroma
+// column after the last pair), 720, and a few random ones.
+std::vector<int> WidthsUpTo70(checkasm::Rng& rng) {
+  std::vector<int> widths;
+  for (int w = 1; w <= 70; ++w) widths.push_back(w);
+  widths.push_back(720);
+  for (int i = 0; i < 4; ++i) widths.push_back(rng.Int(71, 1000));
+  return widths;
+}
+
+TEST_P(ConvertCheckasm, I420ToRgb24Row) {
+  for (int width : WidthsUpTo70(rng_)) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    const int chroma = (width + 1) / 2;
+    checkasm::Buffer y(width, Offset()), u(chroma, Offset()), v(chroma, Offset());
+    rng_.Fill(y.span()), rng_.Fill(u.span()), rng_.Fill(v.span());
+    checkasm::Buffer want(3 * width), got(3 * width, Offset());
+    I420ToRgb24Row_C(y.data(), u.data(), v.data(), want.data(), width);
+    kernels_.i420ToRgb24(y.data(), u.data(), v.data(), got.data(), width);
+    ASSERT_TRUE(checkasm::SameBytes(want, got));
+    ASSERT_TRUE(got.CheckGuards());
+  }
+}
+
+TEST_P(ConvertCheckasm, Rgb24ToRgb32Row) {
+  for (int width : WidthsUpTo70(rng_)) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    checkasm::Buffer src(3 * width, Offset());
+    rng_.Fill(src.span());
+    // The destinations start non-zero, so a missed fourth byte shows.
+    checkasm::Buffer want(4 * width), got(4 * width, Offset());
+    want.Set(0xEE), got.Set(0xEE);
+    Rgb24ToRgb32Row_C(src.data(), want.data(), width);
+    kernels_.rgb24ToRgb32(src.data(), got.data(), width);
+    ASSERT_TRUE(checkasm::SameBytes(want, got));
+    ASSERT_TRUE(got.CheckGuards());
+  }
+}
+
 // Every U, V pair at once: the 16-bit arithmetic must match the reference
 // over the whole input range, not only on random samples.
 TEST_P(ConvertCheckasm, UyvyToRgb32EveryChromaPair) {
@@ -122,6 +161,11 @@ TEST_P(ConvertCheckasm, UyvyToRgb32EveryChromaPair) {
   I420ToRgb32Row_C(y.data(), u.data(), v.data(), want2.data(), 2 * kPairs);
   kernels_.i420ToRgb32(y.data(), u.data(), v.data(), got2.data(), 2 * kPairs);
   EXPECT_TRUE(checkasm::SameBytes(want2, got2));
+
+  checkasm::Buffer want3(6 * kPairs), got3(6 * kPairs);
+  I420ToRgb24Row_C(y.data(), u.data(), v.data(), want3.data(), 2 * kPairs);
+  kernels_.i420ToRgb24(y.data(), u.data(), v.data(), got3.data(), 2 * kPairs);
+  EXPECT_TRUE(checkasm::SameBytes(want3, got3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Isa, ConvertCheckasm, ::testing::ValuesIn(checkasm::SupportedIsas()),
