@@ -2,7 +2,9 @@
 // 1920 x 1080, for each instruction-set path of our kernel tables (plain =
 // the reference loops) and, where the same job exists there, libyuv and
 // libswscale (both bound at run time, so the benchmark does not depend on
-// them at link time; a missing one skips its rows).
+// them at link time; a missing one skips its rows). The internal loops that
+// no exported function runs yet (planar to RGB32 with strides, planar to
+// RGB24, RGB24 to RGB32) are timed at 720 x 576 against libyuv only.
 // Deinterlace and weave are set beside a memcpy of the frame they write.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -30,10 +32,11 @@ using brantel::vidora::DeinterlaceKernels;
 // Frame buffers with non-trivial content.
 struct Frame {
   int w, h;
-  std::vector<std::uint8_t> uyvy, y, u, v, rgb;
+  std::vector<std::uint8_t> uyvy, y, u, v, rgb, rgb24;
   Frame(int w_, int h_)
-      : w(w_), h(h_), uyvy(2 * w * h), y(w * h), u(w * h / 4), v(w * h / 4), rgb(4 * w * h) {
+      : w(w_), h(h_), uyvy(2 * w * h), y(w * h), u(w * h / 4), v(w * h / 4), rgb(4 * w * h), rgb24(3 * w * h) {
     for (std::size_t i = 0; i < uyvy.size(); ++i) uyvy[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
+    for (std::size_t i = 0; i < rgb24.size(); ++i) rgb24[i] = static_cast<std::uint8_t>(i * 13 + (i >> 8));
     for (std::size_t i = 0; i < y.size(); ++i) y[i] = static_cast<std::uint8_t>(i * 3 + (i >> 7));
     for (std::size_t i = 0; i < u.size(); ++i) u[i] = static_cast<std::uint8_t>(i * 5), v[i] = static_cast<std::uint8_t>(i * 11);
   }
@@ -64,17 +67,19 @@ struct Libyuv {
                                int, int);
   using I420ToPackedFn = int (*)(const std::uint8_t*, int, const std::uint8_t*, int, const std::uint8_t*, int,
                                  std::uint8_t*, int, int, int);
-  using UyvyToArgbFn = int (*)(const std::uint8_t*, int, std::uint8_t*, int, int, int);
+  using PackedToPackedFn = int (*)(const std::uint8_t*, int, std::uint8_t*, int, int, int);
   UyvyToI420Fn uyvyToI420 = nullptr;
-  I420ToPackedFn i420ToUyvy = nullptr, i420ToArgb = nullptr;
-  UyvyToArgbFn uyvyToArgb = nullptr;
+  I420ToPackedFn i420ToUyvy = nullptr, i420ToArgb = nullptr, i420ToRgb24 = nullptr;
+  PackedToPackedFn uyvyToArgb = nullptr, rgb24ToArgb = nullptr;
   Libyuv() {
     void* lib = dlopen("libyuv.so.0", RTLD_NOW);
     if (!lib) return;
     uyvyToI420 = reinterpret_cast<UyvyToI420Fn>(dlsym(lib, "UYVYToI420"));
     i420ToUyvy = reinterpret_cast<I420ToPackedFn>(dlsym(lib, "I420ToUYVY"));
     i420ToArgb = reinterpret_cast<I420ToPackedFn>(dlsym(lib, "I420ToARGB"));
-    uyvyToArgb = reinterpret_cast<UyvyToArgbFn>(dlsym(lib, "UYVYToARGB"));
+    i420ToRgb24 = reinterpret_cast<I420ToPackedFn>(dlsym(lib, "I420ToRGB24"));
+    uyvyToArgb = reinterpret_cast<PackedToPackedFn>(dlsym(lib, "UYVYToARGB"));
+    rgb24ToArgb = reinterpret_cast<PackedToPackedFn>(dlsym(lib, "RGB24ToARGB"));
   }
 };
 const Libyuv& Yuv() {
@@ -82,7 +87,16 @@ const Libyuv& Yuv() {
   return yuv;
 }
 
-enum class Job { UyvyToI420, I420ToUyvy, UyvyToRgb32, I420ToRgb32, UyvyToRgb24 };
+enum class Job {
+  UyvyToI420,
+  I420ToUyvy,
+  UyvyToRgb32,
+  I420ToRgb32,
+  UyvyToRgb24,
+  I420ToRgb32Strided,
+  I420ToRgb24,
+  Rgb24ToRgb32
+};
 
 // The public function of a job, with a given kernel table.
 void RunOurs(Job job, Frame& f, const ConvertKernels& k) {
@@ -105,6 +119,13 @@ void RunOurs(Job job, Frame& f, const ConvertKernels& k) {
     case Job::UyvyToRgb24:
       UyvyToRgb24Picture(k, f.rgb.data(), 3 * w, f.uyvy.data(), w, w, h);
       break;
+    case Job::I420ToRgb32Strided:
+      I420ToRgb32StridedPicture(k, f.y.data(), w, f.u.data(), f.v.data(), w / 2, f.rgb.data(), 4 * w, w, h);
+      break;
+    case Job::I420ToRgb24:
+      I420ToRgb24Picture(k, f.y.data(), w, f.u.data(), f.v.data(), w / 2, f.rgb.data(), 3 * w, w, h);
+      break;
+    case Job::Rgb24ToRgb32: Rgb24ToRgb32Picture(k, f.rgb24.data(), 3 * w, f.rgb.data(), 4 * w, w, h); break;
   }
 }
 
@@ -116,6 +137,9 @@ std::size_t BytesTouched(Job job, const Frame& f) {
     case Job::UyvyToRgb32:
     case Job::I420ToRgb32: return (job == Job::UyvyToRgb32 ? 2 * px : px * 3 / 2) + 4 * px;
     case Job::UyvyToRgb24: return 2 * px + 3 * px;
+    case Job::I420ToRgb32Strided: return px * 3 / 2 + 4 * px;
+    case Job::I420ToRgb24: return px * 3 / 2 + 3 * px;
+    case Job::Rgb24ToRgb32: return 3 * px + 4 * px;
   }
   return 0;
 }
@@ -169,8 +193,17 @@ void BM_Swscale(benchmark::State& state, Job job, int w, int h) {
 
 bool LibyuvHas(Job job) {
   const Libyuv& yuv = Yuv();
-  return (job == Job::UyvyToI420 && yuv.uyvyToI420) || (job == Job::I420ToUyvy && yuv.i420ToUyvy) ||
-         (job == Job::UyvyToRgb32 && yuv.uyvyToArgb) || (job == Job::I420ToRgb32 && yuv.i420ToArgb);
+  switch (job) {
+    case Job::UyvyToI420: return yuv.uyvyToI420;
+    case Job::I420ToUyvy: return yuv.i420ToUyvy;
+    case Job::UyvyToRgb32: return yuv.uyvyToArgb;
+    case Job::I420ToRgb32:
+    case Job::I420ToRgb32Strided: return yuv.i420ToArgb;
+    case Job::I420ToRgb24: return yuv.i420ToRgb24;
+    case Job::Rgb24ToRgb32: return yuv.rgb24ToArgb;
+    case Job::UyvyToRgb24: return false;
+  }
+  return false;
 }
 
 // libyuv's equivalent of RunOurs (LibyuvHas(job) must hold).
@@ -186,9 +219,14 @@ void RunLibyuv(Job job, Frame& f) {
       break;
     case Job::UyvyToRgb32: yuv.uyvyToArgb(f.uyvy.data(), 2 * w, f.rgb.data(), 4 * w, w, h); break;
     case Job::I420ToRgb32:
+    case Job::I420ToRgb32Strided:
       yuv.i420ToArgb(f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, f.rgb.data(), 4 * w, w, h);
       break;
-    default: break;
+    case Job::I420ToRgb24:
+      yuv.i420ToRgb24(f.y.data(), w, f.u.data(), w / 2, f.v.data(), w / 2, f.rgb.data(), 3 * w, w, h);
+      break;
+    case Job::Rgb24ToRgb32: yuv.rgb24ToArgb(f.rgb24.data(), 3 * w, f.rgb.data(), 4 * w, w, h); break;
+    case Job::UyvyToRgb24: break;
   }
 }
 
@@ -267,27 +305,37 @@ const struct {
              {"I420ToRgb32", Job::I420ToRgb32},
              {"UyvyToRgb24", Job::UyvyToRgb24}};
 
+// The internal loops, at 720 x 576 only.
+const struct {
+  const char* name;
+  Job job;
+} kInternalJobs[] = {{"I420ToRgb32Strided", Job::I420ToRgb32Strided},
+                     {"I420ToRgb24", Job::I420ToRgb24},
+                     {"Rgb24ToRgb32", Job::Rgb24ToRgb32}};
+
 const struct {
   int w, h;
 } kSizes[] = {{720, 576}, {1920, 1080}};
 
 // The target table's jobs: the public functions with the kernels chosen at
 // start-up, and libyuv's equivalents.
+void RegisterTimedConversion(Job job, const std::string& name, int w, int h) {
+  bench::RegisterTimedJob(name, [job, w, h] {
+    auto f = std::make_shared<Frame>(w, h);
+    return bench::TimedJob([job, f] { RunOurs(job, *f, brantel::vidora::Convert()); });
+  });
+  bench::RegisterTimedJob(name + "/libyuv", [job, w, h] {
+    if (!LibyuvHas(job)) return bench::TimedJob();
+    auto f = std::make_shared<Frame>(w, h);
+    return bench::TimedJob([job, f] { RunLibyuv(job, *f); });
+  });
+}
+
 void RegisterTimedJobs(int w, int h, const std::string& size) {
-  for (const auto& j : kJobs) {
-    if (j.job == Job::UyvyToRgb24) continue;
-    const Job job = j.job;
-    const std::string name = std::string(j.name) + "/" + size;
-    bench::RegisterTimedJob(name, [job, w, h] {
-      auto f = std::make_shared<Frame>(w, h);
-      return bench::TimedJob([job, f] { RunOurs(job, *f, brantel::vidora::Convert()); });
-    });
-    bench::RegisterTimedJob(name + "/libyuv", [job, w, h] {
-      if (!LibyuvHas(job)) return bench::TimedJob();
-      auto f = std::make_shared<Frame>(w, h);
-      return bench::TimedJob([job, f] { RunLibyuv(job, *f); });
-    });
-  }
+  for (const auto& j : kJobs)
+    if (j.job != Job::UyvyToRgb24) RegisterTimedConversion(j.job, std::string(j.name) + "/" + size, w, h);
+  if (w == 720)
+    for (const auto& j : kInternalJobs) RegisterTimedConversion(j.job, std::string(j.name) + "/" + size, w, h);
   bench::RegisterTimedJob("DeinterlaceFrame/" + size, [w, h] {
     auto fs = std::make_shared<Fields>(w, h);
     return bench::TimedJob([fs] { Deinterlace(*fs, brantel::vidora::Deinterlace()); });
@@ -310,6 +358,14 @@ int Register() {
     for (KernelIsa isa : brantel::kAllKernelIsas)
       benchmark::RegisterBenchmark(("Deinterlace/" + size + "/" + brantel::KernelIsaName(isa)).c_str(),
                                    BM_Deinterlace, s.w, s.h, isa);
+    if (s.w == 720)
+      for (const auto& j : kInternalJobs) {
+        for (KernelIsa isa : brantel::kAllKernelIsas)
+          benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/" + brantel::KernelIsaName(isa)).c_str(),
+                                       BM_Ours, j.job, s.w, s.h, isa);
+        benchmark::RegisterBenchmark((std::string(j.name) + "/" + size + "/libyuv").c_str(), BM_Libyuv, j.job, s.w,
+                                     s.h);
+      }
     benchmark::RegisterBenchmark(("Weave/" + size).c_str(), BM_Weave, s.w, s.h);
     benchmark::RegisterBenchmark(("MemcpyFrame/" + size).c_str(), BM_Memcpy, s.w, s.h);
     RegisterTimedJobs(s.w, s.h, size);

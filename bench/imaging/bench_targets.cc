@@ -95,7 +95,11 @@ void PrintTargets(const TargetReporter& r) {
               "target", "medians");
   for (const Size& s : sizes) {
     const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
-    for (const char* job : {"UyvyToI420", "I420ToUyvy", "UyvyToRgb32", "I420ToRgb32"}) {
+    // The internal loops (planar to RGB with strides, RGB24 to RGB32) are
+    // timed at 720 x 576 only.
+    std::vector<const char*> conversions = {"UyvyToI420", "I420ToUyvy", "UyvyToRgb32", "I420ToRgb32"};
+    if (s.w == 720) conversions.insert(conversions.end(), {"I420ToRgb32Strided", "I420ToRgb24", "Rgb24ToRgb32"});
+    for (const char* job : conversions) {
       const std::string name = std::string(job) + "/" + size;
       const std::string runs[2] = {name + "/" + isa, name + "/libyuv"};
       PrintRow(r, job, size, name, name + "/libyuv", "libyuv", runs, 1.0);
