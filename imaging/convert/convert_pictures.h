@@ -3,7 +3,7 @@
 // each set's table. Arguments as the exported function each one serves:
 //   UyvyToRgb32Picture  ConvertYUV2RGBFast
 //   UyvyToRgb24Picture  ConvertYUV2RGB24Fast
-//   I420ToRgb32Picture  YUVPlanar420ToRGB
+//   I420ToRgb32Picture  YUVPlanar420ToRGB (through I420ToRgb32StridedPicture)
 //   I420ToUyvyPicture   ConvertYUV420PToYUV422
 //   UyvyToI420Picture   ConvertYUV422ToYUV420P
 // The processor-dependent gates (ConvertHasMmx(), ConvertHasMmxExtensions())
