@@ -17,14 +17,15 @@ void Rgb24ToRgb32Row_SSE2(const std::uint8_t* src, std::uint8_t* dst, int width)
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
-    const __m128i runs[4] = {a, _mm_or_si128(_mm_srli_si128(a, 12), _mm_slli_si128(b, 4)),
-                             _mm_or_si128(_mm_srli_si128(b, 8), _mm_slli_si128(c, 8)), _mm_srli_si128(c, 4)};
+    auto widen = [&](__m128i run) {
+      const __m128i halves = _mm_unpacklo_epi64(run, _mm_srli_si128(run, 6));
+      return _mm_or_si128(_mm_and_si128(halves, first), _mm_and_si128(_mm_slli_epi64(halves, 8), second));
+    };
     __m128i* o = reinterpret_cast<__m128i*>(dst);
-    for (int k = 0; k < 4; ++k) {
-      const __m128i halves = _mm_unpacklo_epi64(runs[k], _mm_srli_si128(runs[k], 6));
-      _mm_storeu_si128(o + k, _mm_or_si128(_mm_and_si128(halves, first),
-                                           _mm_and_si128(_mm_slli_epi64(halves, 8), second)));
-    }
+    _mm_storeu_si128(o + 0, widen(a));
+    _mm_storeu_si128(o + 1, widen(_mm_or_si128(_mm_srli_si128(a, 12), _mm_slli_si128(b, 4))));
+    _mm_storeu_si128(o + 2, widen(_mm_or_si128(_mm_srli_si128(b, 8), _mm_slli_si128(c, 8))));
+    _mm_storeu_si128(o + 3, widen(_mm_srli_si128(c, 4)));
   }
 }
 

@@ -78,8 +78,10 @@ void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
 // per chroma sample, handed to both pixels of the sample by a word
 // interleave, and added to the plain luma. The sums are clamped to bytes by
 // unsigned saturation while they are packed.
+// Named members rather than an array, so that the compiler keeps them in
+// registers.
 struct Bgr0x32 {
-  __m256i px[4];  // B, G, R, 0 of pixels 0-3 | 4-7, 8-11 | 12-15, 16-19 | 20-23, 24-27 | 28-31
+  __m256i p0, p8, p16, p24;  // B, G, R, 0 of pixels 0-3 | 4-7, 8-11 | 12-15, 16-19 | 20-23, 24-27 | 28-31
 };
 
 inline Bgr0x32 I420ToBgr0(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v) {
@@ -115,8 +117,8 @@ inline Bgr0x32 I420ToBgr0(const std::uint8_t* y, const std::uint8_t* u, const st
   const __m256i b = plus(bOff), g = plus(gOff), r = plus(rOff);
   const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
   const __m256i r0Lo = _mm256_unpacklo_epi8(r, zero), r0Hi = _mm256_unpackhi_epi8(r, zero);
-  return {{_mm256_unpacklo_epi16(bgLo, r0Lo), _mm256_unpackhi_epi16(bgLo, r0Lo), _mm256_unpacklo_epi16(bgHi, r0Hi),
-           _mm256_unpackhi_epi16(bgHi, r0Hi)}};
+  return {_mm256_unpacklo_epi16(bgLo, r0Lo), _mm256_unpackhi_epi16(bgLo, r0Lo), _mm256_unpacklo_epi16(bgHi, r0Hi),
+          _mm256_unpackhi_epi16(bgHi, r0Hi)};
 }
 
 }  // namespace
@@ -135,7 +137,10 @@ void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std
   for (int i = 0; i < width; i += 32, dst += 128) {
     const Bgr0x32 p = I420ToBgr0(y + i, u + i / 2, v + i / 2);
     __m256i* out = reinterpret_cast<__m256i*>(dst);
-    for (int k = 0; k < 4; ++k) _mm256_storeu_si256(out + k, p.px[k]);
+    _mm256_storeu_si256(out + 0, p.p0);
+    _mm256_storeu_si256(out + 1, p.p8);
+    _mm256_storeu_si256(out + 2, p.p16);
+    _mm256_storeu_si256(out + 3, p.p24);
   }
 }
 
@@ -152,11 +157,13 @@ void I420ToRgb24Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std
   const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
   for (int i = 0; i < width; i += 32, dst += 96) {
     const Bgr0x32 p = I420ToBgr0(y + i, u + i / 2, v + i / 2);
-    __m256i c[4];
-    for (int k = 0; k < 4; ++k) c[k] = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p.px[k], drop4th), join);
-    for (int k = 0; k < 3; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 24 * k), c[k]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 72), _mm256_castsi256_si128(c[3]));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 88), _mm256_extracti128_si256(c[3], 1));
+    auto narrow = [&](__m256i px) { return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(px, drop4th), join); };
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), narrow(p.p0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 24), narrow(p.p8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 48), narrow(p.p16));
+    const __m256i last = narrow(p.p24);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 72), _mm256_castsi256_si128(last));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 88), _mm256_extracti128_si256(last, 1));
   }
 }
 

@@ -50,8 +50,10 @@ void UyvyToRgb32Rows(const std::uint8_t* src, std::uint8_t* dst, int pairs) {
 
 // 16 planar pixels by the 6-bit rule as four registers of B, G, R, 0 (pixels
 // 0-3, 4-7, 8-11, 12-15).
+// Named members rather than an array, so that the compiler keeps them in
+// registers.
 struct Bgr0x16 {
-  __m128i px[4];
+  __m128i p0, p4, p8, p12;
 };
 
 inline Bgr0x16 I420ToBgr0(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v) {
@@ -81,8 +83,8 @@ inline Bgr0x16 I420ToBgr0(const std::uint8_t* y, const std::uint8_t* u, const st
   const __m128i r = _mm_packus_epi16(out[2][0], out[2][1]);
   const __m128i bgLo = _mm_unpacklo_epi8(b, g), bgHi = _mm_unpackhi_epi8(b, g);
   const __m128i r0Lo = _mm_unpacklo_epi8(r, zero), r0Hi = _mm_unpackhi_epi8(r, zero);
-  return {{_mm_unpacklo_epi16(bgLo, r0Lo), _mm_unpackhi_epi16(bgLo, r0Lo), _mm_unpacklo_epi16(bgHi, r0Hi),
-           _mm_unpackhi_epi16(bgHi, r0Hi)}};
+  return {_mm_unpacklo_epi16(bgLo, r0Lo), _mm_unpackhi_epi16(bgLo, r0Lo), _mm_unpacklo_epi16(bgHi, r0Hi),
+          _mm_unpackhi_epi16(bgHi, r0Hi)};
 }
 
 }  // namespace
@@ -101,7 +103,10 @@ void I420ToRgb32Row_SSE2(const std::uint8_t* y, const std::uint8_t* u, const std
   for (int i = 0; i < width; i += 16, dst += 64) {
     const Bgr0x16 p = I420ToBgr0(y + i, u + i / 2, v + i / 2);
     __m128i* o = reinterpret_cast<__m128i*>(dst);
-    for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + k, p.px[k]);
+    _mm_storeu_si128(o + 0, p.p0);
+    _mm_storeu_si128(o + 1, p.p4);
+    _mm_storeu_si128(o + 2, p.p8);
+    _mm_storeu_si128(o + 3, p.p12);
   }
 }
 
@@ -116,16 +121,15 @@ void I420ToRgb24Row_SSE2(const std::uint8_t* y, const std::uint8_t* u, const std
   const __m128i second = _mm_set1_epi64x(0x0000FFFFFF000000);
   for (int i = 0; i < width; i += 16, dst += 48) {
     const Bgr0x16 p = I420ToBgr0(y + i, u + i / 2, v + i / 2);
-    __m128i c[4];
-    for (int k = 0; k < 4; ++k) {
-      const __m128i halves = _mm_or_si128(_mm_and_si128(p.px[k], first),
-                                          _mm_and_si128(_mm_srli_epi64(p.px[k], 8), second));
-      c[k] = _mm_or_si128(_mm_move_epi64(halves), _mm_slli_si128(_mm_srli_si128(halves, 8), 6));
-    }
+    auto narrow = [&](__m128i px) {
+      const __m128i halves = _mm_or_si128(_mm_and_si128(px, first), _mm_and_si128(_mm_srli_epi64(px, 8), second));
+      return _mm_or_si128(_mm_move_epi64(halves), _mm_slli_si128(_mm_srli_si128(halves, 8), 6));
+    };
+    const __m128i c0 = narrow(p.p0), c4 = narrow(p.p4), c8 = narrow(p.p8), c12 = narrow(p.p12);
     __m128i* o = reinterpret_cast<__m128i*>(dst);
-    _mm_storeu_si128(o + 0, _mm_or_si128(c[0], _mm_slli_si128(c[1], 12)));
-    _mm_storeu_si128(o + 1, _mm_or_si128(_mm_srli_si128(c[1], 4), _mm_slli_si128(c[2], 8)));
-    _mm_storeu_si128(o + 2, _mm_or_si128(_mm_srli_si128(c[2], 8), _mm_slli_si128(c[3], 4)));
+    _mm_storeu_si128(o + 0, _mm_or_si128(c0, _mm_slli_si128(c4, 12)));
+    _mm_storeu_si128(o + 1, _mm_or_si128(_mm_srli_si128(c4, 4), _mm_slli_si128(c8, 8)));
+    _mm_storeu_si128(o + 2, _mm_or_si128(_mm_srli_si128(c8, 8), _mm_slli_si128(c12, 4)));
   }
 }
 
