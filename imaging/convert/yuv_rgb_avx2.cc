@@ -2,8 +2,8 @@
 // Unpack and pack work per 128-bit lane; the pixels are arranged across the
 // lanes before the arithmetic (one permute of the loaded bytes, or loads that
 // fill both lanes) so that the last interleaves leave them in pixel order, and
-// every block goes out as full 32-byte stores: half-width stores measured about
-// 8% slower on a 1920 x 1080 picture, whose output is written to memory.
+// every RGB32 block goes out as full 32-byte stores: half-width stores measured
+// about 8% slower on a 1920 x 1080 picture, whose output is written to memory.
 #include <immintrin.h>
 
 #include "convert/yuv_rgb_rows.h"
@@ -145,9 +145,9 @@ void I420ToRgb32Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std
 }
 
 // Each register of eight B, G, R, 0 pixels is narrowed to 24 bytes: a byte
-// shuffle drops the zero bytes within each lane (12 bytes per lane, a zero
-// word above), a 32-bit permute brings the upper lane's 12 bytes down next to
-// the lower one's. The four runs go out as 32-byte stores 24 bytes apart,
+// shuffle drops the zero bytes within each lane (12 bytes per lane, four zero
+// bytes above), a 32-bit permute brings the upper lane's 12 bytes down next
+// to the lower one's. The four runs go out as 32-byte stores 24 bytes apart,
 // each overwriting the 8 spare bytes of the one before; the last run is
 // stored as exactly 24 bytes, so nothing is written past the block.
 void I420ToRgb24Row_AVX2(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* dst,
