@@ -3,6 +3,7 @@
 
 #include "winapi/cpu.h"
 #include "winapi/critical_section.h"
+#include "winapi/dc.h"
 #include "winapi/debug_output.h"
 #include "winapi/display_backend.h"
 #include "winapi/gdi.h"
