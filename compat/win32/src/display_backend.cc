@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "config_entries.h"
 #include "display_state.h"
 #include "winapi/debug_output.h"
 #include "winapi/lazy_library.h"
@@ -31,12 +32,6 @@ void UninitAtExit() {
   Selection& s = selection();
   if (s.backend && s.backend->uninit) s.backend->uninit(s.backend);
   s.backend = nullptr;
-}
-
-// Names shown in messages are cut short: the environment is untrusted.
-std::string Shown(const char* text) {
-  std::string s(text, strnlen(text, 64));
-  return s;
 }
 
 // The table of a back end by name: null is built in, sdl comes from its
@@ -107,7 +102,7 @@ DisplayBackend* BackendLocked() {
   const char* wanted = std::getenv("BRANTEL_DISPLAY");
   DisplayChoice choice = ChooseDisplayBackends(wanted, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
   if (choice.count == 0) {
-    s.error = "display: BRANTEL_DISPLAY=" + Shown(wanted) + " names no display back end (null or sdl)";
+    s.error = "display: BRANTEL_DISPLAY=" + detail::Shown(wanted) + " names no display back end (null or sdl)";
   }
   bool reported = false;
   for (int i = 0; i < choice.count; ++i) {

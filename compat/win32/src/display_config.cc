@@ -3,14 +3,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "config_entries.h"
 #include "winapi/debug_output.h"
 
 namespace winapi {
 
 namespace {
-
-// Longest configuration string read; the rest is ignored.
-constexpr std::size_t kMaxConfigText = 4096;
 
 // Reads a decimal number of at most 6 digits at text[*at].
 bool ReadNumber(std::string_view text, std::size_t* at, long* value) {
@@ -39,21 +37,6 @@ bool ParseMonitor(std::string_view entry, RECT* rect) {
   return true;
 }
 
-// Calls fn with each comma-separated entry, empty ones included.
-template <typename Fn>
-void ForEachEntry(const char* text, Fn fn) {
-  const std::string_view all(text, strnlen(text, kMaxConfigText));
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = all.find(',', start);
-    fn(all.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-}
-
-std::string Shown(std::string_view entry) { return std::string(entry.substr(0, 64)); }
-
 bool ApplyOption(std::string_view entry, DisplayOptions* options) {
   const std::size_t eq = entry.find('=');
   if (eq == std::string_view::npos) return false;
@@ -78,7 +61,7 @@ bool ParseMonitorLayout(const char* text, std::vector<RECT>* monitors, std::stri
   std::string bad;
   if (!text || !*text) bad = "(empty)";
   if (text) {
-    ForEachEntry(text, [&](std::string_view entry) {
+    detail::ForEachEntry(text, [&](std::string_view entry) {
       RECT r;
       if (!bad.empty()) return;
       if (static_cast<int>(parsed.size()) == kMaxMonitors) {
@@ -86,7 +69,7 @@ bool ParseMonitorLayout(const char* text, std::vector<RECT>* monitors, std::stri
       } else if (ParseMonitor(entry, &r)) {
         parsed.push_back(r);
       } else {
-        bad = "'" + Shown(entry) + "'";
+        bad = "'" + detail::Shown(entry) + "'";
       }
     });
   }
@@ -101,10 +84,10 @@ bool ParseMonitorLayout(const char* text, std::vector<RECT>* monitors, std::stri
 int ParseDisplayOptions(const char* text, DisplayOptions* options) {
   if (!text) return 0;
   int ignored = 0;
-  ForEachEntry(text, [&](std::string_view entry) {
+  detail::ForEachEntry(text, [&](std::string_view entry) {
     if (entry.empty() || ApplyOption(entry, options)) return;
     ++ignored;
-    OutputDebugStringA(("display: BRANTEL_DISPLAY_OPTIONS: ignoring '" + Shown(entry) + "'\n").c_str());
+    OutputDebugStringA(("display: BRANTEL_DISPLAY_OPTIONS: ignoring '" + detail::Shown(entry) + "'\n").c_str());
   });
   return ignored;
 }

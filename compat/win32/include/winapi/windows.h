@@ -6,6 +6,7 @@
 #include "winapi/dc.h"
 #include "winapi/debug_output.h"
 #include "winapi/display_backend.h"
+#include "winapi/display_faults.h"
 #include "winapi/gdi.h"
 #include "winapi/lazy_library.h"
 #include "winapi/memory.h"
