@@ -113,7 +113,8 @@ bool SetInputCallback(HWND window, DisplayInputFn fn, void* ctx);
 // Lets draw fill the window's presentation buffer (XRGB8888, client size,
 // pitch in bytes), then presents the dirty rectangle (client coordinates,
 // clipped to the client area) unless the window is hidden or closed. draw
-// runs with the window table locked. False for an unknown window.
+// runs with the window table locked; without one the buffer is presented as
+// it is. False for an unknown window or a failed present.
 using WindowDrawFn = void (*)(void* ctx, std::uint32_t* pixels, int pitch, int width, int height);
 bool PresentWindow(HWND window, const RECT& dirty, WindowDrawFn draw, void* ctx);
 
