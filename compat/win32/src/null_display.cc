@@ -112,9 +112,10 @@ int SetLayout(State& s, const DisplayLayout* layout) {
   if (!layout || !layout->monitors || layout->count < 1 || layout->count > kMaxMonitors) return -1;
   std::vector<RECT> rects(layout->monitors, layout->monitors + layout->count);
   for (const RECT& r : rects) {
-    const LONG w = r.right - r.left, h = r.bottom - r.top;
-    if (w < 1 || h < 1 || w > kMaxMonitorSide || h > kMaxMonitorSide || r.left < -kMaxMonitorOffset ||
-        r.left > kMaxMonitorOffset || r.top < -kMaxMonitorOffset || r.top > kMaxMonitorOffset)
+    // Origin first, so that the sizes below cannot overflow.
+    if (r.left < -kMaxMonitorOffset || r.left > kMaxMonitorOffset || r.top < -kMaxMonitorOffset ||
+        r.top > kMaxMonitorOffset || r.right < r.left + 1 || r.bottom < r.top + 1 ||
+        r.right - r.left > kMaxMonitorSide || r.bottom - r.top > kMaxMonitorSide)
       return -1;
   }
   SetMonitors(s, rects);

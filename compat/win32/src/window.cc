@@ -64,6 +64,11 @@ bool ValidSize(int width, int height) {
   return width >= 0 && height >= 0 && width <= winapi::kMaxWindowSide && height <= winapi::kMaxWindowSide;
 }
 
+bool ValidPosition(int x, int y) {
+  return x >= -winapi::kMaxWindowPosition && x <= winapi::kMaxWindowPosition &&
+         y >= -winapi::kMaxWindowPosition && y <= winapi::kMaxWindowPosition;
+}
+
 // A black buffer of the record's size.
 void AllocatePixels(Window& w) {
   const std::size_t count = static_cast<std::size_t>(w.record.width) * w.record.height;
@@ -73,7 +78,7 @@ void AllocatePixels(Window& w) {
 }
 
 HWND Create(const char* title, int x, int y, int width, int height, bool visible) {
-  if (!ValidSize(width, height)) return nullptr;
+  if (!ValidSize(width, height) || !ValidPosition(x, y)) return nullptr;
   DisplayBackend* backend = BackendLocked();
   if (!backend) return nullptr;
   Table& t = table();
@@ -103,7 +108,7 @@ void Changed(Window& w) {
 BOOL Place(HWND handle, int x, int y, int width, int height, bool move, bool resize, int show) {
   Guard guard(DisplayLock());
   Window* w = Find(handle);
-  if (!w || (resize && !ValidSize(width, height))) return FALSE;
+  if (!w || (resize && !ValidSize(width, height)) || (move && !ValidPosition(x, y))) return FALSE;
   WindowRecord& r = w->record;
   if (move) {
     r.x = x;
@@ -249,7 +254,7 @@ namespace detail {
 void DeliverInput(void*, const DisplayInput& input) {
   Guard guard(DisplayLock());
   Window* w = Find(input.window);
-  if (!w) return;
+  if (!w || (input.kind == kDisplayInputMoved && !ValidPosition(input.x, input.y))) return;
   if (input.kind == kDisplayInputMoved) {
     w->record.x = input.x;
     w->record.y = input.y;

@@ -107,6 +107,7 @@ TEST_F(Monitors, LayoutsOutsideTheBoundsAreRefused) {
       {RECT{0, 0, 100, -5}},
       {RECT{0, 0, winapi::kMaxMonitorSide + 1, 100}},
       {RECT{winapi::kMaxMonitorOffset + 1, 0, winapi::kMaxMonitorOffset + 101, 100}},
+      {RECT{-0x7FFFFFFF, 0, 0x7FFFFFFF, 100}},
       std::vector<RECT>(winapi::kMaxMonitors + 1, RECT{0, 0, 10, 10}),
   };
   Layout(TwoMonitors());

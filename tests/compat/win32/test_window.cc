@@ -75,10 +75,25 @@ TEST_F(WindowTable, ClientWindowGeometry) {
   EXPECT_EQ(p.y, 10);
 }
 
-TEST_F(WindowTable, BadSizesMakeNoWindow) {
-  for (auto [w, h] : std::vector<std::pair<int, int>>{{-1, 10}, {10, -1}, {winapi::kMaxWindowSide + 1, 1}}) {
-    EXPECT_EQ(winapi::CreateClientWindow("bad", 0, 0, w, h), nullptr) << w << "x" << h;
+TEST_F(WindowTable, SizesAndPositionsOutOfBoundsMakeNoWindow) {
+  constexpr int kFar = winapi::kMaxWindowPosition + 1;
+  const RECT cases[] = {  // x, y, width, height
+      {0, 0, -1, 10}, {0, 0, 10, -1}, {0, 0, winapi::kMaxWindowSide + 1, 1}, {kFar, 0, 10, 10},
+      {0, -kFar, 10, 10}, {0x7FFFFFFF, 0, 10, 10},
+  };
+  HWND placed = Window(1, 2, 3, 4);
+  for (const RECT& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " " << c.right << "x" << c.bottom);
+    EXPECT_EQ(winapi::CreateClientWindow("bad", c.left, c.top, c.right, c.bottom), nullptr);
+    EXPECT_FALSE(MoveWindow(placed, c.left, c.top, c.right, c.bottom, TRUE));
   }
+  for (POINT far : {POINT{kFar, 0}, POINT{0, -kFar}, POINT{-0x7FFFFFFF, 0x7FFFFFFF}})
+    ASSERT_TRUE(winapi::InjectDisplayInput(DisplayInput{kDisplayInputMoved, placed, far.x, far.y, 0, 0}));
+  RECT placedRect;
+  ASSERT_TRUE(GetWindowRect(placed, &placedRect));
+  EXPECT_TRUE(SameRect(placedRect, RECT{1, 2, 4, 6})) << "nothing out of bounds was applied";
+  EXPECT_NE(winapi::CreateClientWindow("edge", winapi::kMaxWindowPosition, -winapi::kMaxWindowPosition, 1, 1),
+            nullptr);
   HWND empty = Window(5, 5, 0, 0);
   RECT r;
   ASSERT_TRUE(GetClientRect(empty, &r));

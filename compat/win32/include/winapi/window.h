@@ -67,7 +67,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 // client area at x, y (virtual desktop) of width x height. Styles are ignored
 // except WS_POPUP, which makes a hidden device window; others are visible.
 // Parent, menu, instance and parameter are ignored. Null when the class is
-// unknown, a size is negative or too large, or no display back end starts.
+// unknown, a size or position is out of bounds (winapi::kMaxWindowSide,
+// winapi::kMaxWindowPosition), or no display back end starts.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 
@@ -87,7 +88,8 @@ BOOL ClientToScreen(HWND window, POINT* point);
 // Removes the window from the table; its handle is no window afterwards.
 BOOL DestroyWindow(HWND window);
 // Moves the client area to x, y and resizes it; the presentation buffer is
-// replaced by a black one when the size changes.
+// replaced by a black one when the size changes. Out of bounds: FALSE, and
+// nothing changes.
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // As MoveWindow, with SWP_NOMOVE / SWP_NOSIZE keeping position / size and
 // SWP_SHOWWINDOW / SWP_HIDEWINDOW changing visibility; z-order is ignored.
@@ -96,11 +98,14 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 
 namespace winapi {
 
-// Largest client size accepted, per side.
+// Largest client size accepted, per side, and farthest client origin from
+// the desktop's origin, per axis (so that rectangles cannot overflow).
 constexpr int kMaxWindowSide = 16384;
+constexpr int kMaxWindowPosition = 1 << 20;
 
 // A visible window whose client area is at x, y (virtual desktop), without a
-// class. Null on a bad size or when no display back end starts.
+// class. Null on a size or position out of bounds or when no display back end
+// starts.
 HWND CreateClientWindow(const char* title, int x, int y, int width, int height);
 
 // The function that receives the window's input events (DisplayInput), on
