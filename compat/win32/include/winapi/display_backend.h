@@ -8,10 +8,11 @@
 // The sdl back end is a plugin (kSdlPluginFile) opened only when selected,
 // from this library's directory, then the loader path.
 //
-// The platform layer serialises calls into a back end: every callback except
-// preinit and uninit runs with the window table locked, so a callback must not
-// wait for a thread that calls the window functions, and must not call them
-// itself except through the input function.
+// The platform layer serialises calls into a back end: every callback runs on
+// the thread that called the platform function, with the window table locked.
+// So a callback must not wait for a thread that may be waiting for that lock
+// (the back end's own thread delivering input, for one), and calls the window
+// functions only through the input function.
 #pragma once
 
 #include <cstddef>
@@ -70,17 +71,20 @@ struct DisplayBackend {
   std::size_t priv_size;  // bytes of private state the platform allocates, zero-filled
   void* priv;             // that state; set by the platform before preinit
 
-  // Starts the back end. options: BRANTEL_DISPLAY_OPTIONS or null. input: the
-  // platform's input function, to be called with ctx on the back end's thread
-  // (for a back end without a thread: the thread that asked for the event).
-  // Called once, before anything else; < 0 refuses, after writing one line
-  // to the debugger output and releasing whatever it took (uninit is not
-  // called then).
+  // Starts the back end. options: BRANTEL_DISPLAY_OPTIONS or null (read
+  // during the call only). input: the platform's input function, to be called
+  // with ctx on the back end's thread (for a back end without a thread: the
+  // thread that asked for the event); it never calls into the back end.
+  // Called once, before anything else; 0 starts; < 0 refuses, after writing
+  // one line to the debugger output and releasing whatever it took (uninit
+  // is not called then).
   int (*preinit)(DisplayBackend*, const char* options, DisplayInputFn input, void* ctx);
-  // Writes up to max monitors, primary first; returns how many there are.
+  // Writes up to max monitors into out (the caller's), primary first;
+  // returns how many there are, which may be more than max.
   int (*query_monitors)(DisplayBackend*, DisplayMonitor* out, int max);
-  // A new window (record filled, buffer black). May set record->native.
-  // < 0: the window is not made.
+  // A new window (record filled, buffer black; the record stays at this
+  // address until destroy_window). May set record->native, which the back
+  // end owns. 0 made; < 0: the window is not made (nothing to release).
   int (*create_window)(DisplayBackend*, WindowRecord*);
   // The window goes away; releases record->native. The record is freed after.
   void (*destroy_window)(DisplayBackend*, WindowRecord*);
@@ -92,10 +96,12 @@ struct DisplayBackend {
   // pitch bytes); places outside every monitor read as 0. Null for back ends
   // that cannot read their screen. < 0 on bad arguments.
   int (*read_screen)(DisplayBackend*, const RECT& area, std::uint32_t* xrgb, int pitch);
-  // One of the kDisplayControl requests. < 0 for a request the back end does
-  // not serve or a bad argument.
+  // One of the kDisplayControl requests; arg belongs to the caller and is
+  // read or filled during the call only. 0 done; < 0 for a request the back
+  // end does not serve or a bad argument.
   int (*control)(DisplayBackend*, int request, void* arg);
-  // Stops the back end at process exit; releases everything preinit took.
+  // Stops the back end at process exit (from an atexit handler); releases
+  // everything preinit took. No callback is called after it.
   void (*uninit)(DisplayBackend*);
 };
 
