@@ -40,6 +40,26 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD cbBytes, const void* bits);
 
 BOOL DeleteObject(HGDIOBJ object);
 
+// The header of a device-independent bitmap, as stored in files and passed
+// to drawing calls.
+struct BITMAPINFOHEADER {
+  DWORD biSize;  // sizeof(BITMAPINFOHEADER)
+  LONG biWidth;
+  LONG biHeight;  // positive: rows bottom-up; negative: top-down
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;  // BI_RGB
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER keeps its 40-byte layout");
+
+constexpr DWORD BI_RGB = 0;
+
 namespace winapi {
 
 // A bitmap with directly addressable bits (BITMAP.bmBits set), rows of

@@ -27,11 +27,14 @@ struct HDC__;
 struct HMONITOR__;
 struct HBITMAP__;
 struct HKEY__;
+struct HINSTANCE__;
 using HWND = HWND__*;
 using HDC = HDC__*;
 using HMONITOR = HMONITOR__*;
 using HBITMAP = HBITMAP__*;
 using HKEY = HKEY__*;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
 using HANDLE = void*;
 
 struct RECT {
