@@ -47,7 +47,8 @@ constexpr std::array<const char*, 4> kEngineFiles = {"libondrelv4a.so", "libondr
 constexpr auto kDecompress = BRANTEL_ENTRY_POINT(WaveletDecompress);
 constexpr auto kPartialDecompress = BRANTEL_ENTRY_POINT(WaveletPartialDecompress);
 constexpr auto kPartialCompress = BRANTEL_ENTRY_POINT(WaveletPartialCompress);
-constexpr std::array kEngineEntryPoints = {kDecompress.name, kPartialDecompress.name, kPartialCompress.name};
+[[maybe_unused]] constexpr std::array kEngineEntryPoints = {kDecompress.name, kPartialDecompress.name,
+                                                             kPartialCompress.name};
 using DecompressFunction = decltype(kDecompress)::Function;
 using PartialDecompressFunction = decltype(kPartialDecompress)::Function;
 using PartialCompressFunction = decltype(kPartialCompress)::Function;
