@@ -30,7 +30,10 @@ Selection& selection() {
 void UninitAtExit() {
   std::lock_guard<std::recursive_mutex> guard(detail::DisplayLock());
   Selection& s = selection();
-  if (s.backend && s.backend->uninit) s.backend->uninit(s.backend);
+  if (!s.backend) return;
+  if (s.backend->uninit) s.backend->uninit(s.backend);
+  ::operator delete(s.backend->priv);
+  delete s.backend;
   s.backend = nullptr;
 }
 
