@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/byte_reader.h"
 #include "zephane/strata_decoder.h"
 #include "zephane/strata_frame.h"
 
@@ -25,7 +26,7 @@ std::vector<std::vector<std::uint8_t>> SplitFrames(const std::uint8_t* data, std
   std::vector<std::vector<std::uint8_t>> frames;
   std::size_t at = 0;
   while (at + 2 <= size && frames.size() < kMaxFrames) {
-    std::size_t length = data[at] | data[at + 1] << 8;
+    std::size_t length = brantel::LoadLe16(data + at);
     at += 2;
     length = std::min(length, size - at);
     frames.emplace_back(data + at, data + at + length);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/byte_reader.h"
 #include "panvex/not_planar_decoder.h"
 #include "panvex/panvex.h"
 
@@ -27,7 +28,7 @@ std::vector<std::vector<std::uint8_t>> SplitFrames(const std::uint8_t* data, std
   std::vector<std::vector<std::uint8_t>> frames;
   std::size_t at = 0;
   while (at + 4 <= size && frames.size() < kMaxFrames) {
-    std::size_t length = data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<std::size_t>(data[at + 3]) << 24;
+    std::size_t length = brantel::LoadLe32(data + at);
     at += 4;
     if (length > size - at) length = size - at;
     // A frame no longer than the large buffer: copy mode with no limit

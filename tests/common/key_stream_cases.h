@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_reader.h"
+
 namespace brantel::test {
 
 struct KeyStreamCase {
@@ -39,9 +41,8 @@ inline std::vector<std::uint32_t> Words(int segments) {
 }
 
 inline std::vector<std::uint8_t> Bytes(const std::vector<std::uint32_t>& words) {
-  std::vector<std::uint8_t> b;
-  for (std::uint32_t w : words)
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  std::vector<std::uint8_t> b(4 * words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) brantel::StoreLe32(b.data() + 4 * i, words[i]);
   return b;
 }
 
@@ -141,6 +142,15 @@ inline std::uint64_t Fnv1a(const std::uint8_t* p, std::size_t n) {
   std::uint64_t h = 14695981039346656037ull;
   for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
+}
+
+// The row of an expectation table named like a case, or null (the test
+// then prints the row to add).
+template <class Row, std::size_t N>
+const Row* FindExpected(const Row (&table)[N], const std::string& name) {
+  for (const Row& row : table)
+    if (name == row.name) return &row;
+  return nullptr;
 }
 
 }  // namespace brantel::test

@@ -55,9 +55,7 @@ TEST(RemoveWaveletBlocksMarkers, CraftedImagesGiveTheirPinnedOutput) {
       for (std::size_t p = static_cast<std::size_t>(length[i]); p < dst.size(); ++p) ASSERT_EQ(dst[p], 0xA5) << p;
       hash[i] = brantel::test::Fnv1a(dst.data(), static_cast<std::size_t>(length[i]));
     }
-    const Expected* want = nullptr;
-    for (const Expected& e : kExpected)
-      if (c.name == e.name) want = &e;
+    const Expected* want = brantel::test::FindExpected(kExpected, c.name);
     if (want == nullptr) {
       ADD_FAILURE() << "no expectation:\n    {\"" << c.name << "\", " << length[0] << ", 0x" << std::hex << hash[0]
                     << "ull, " << std::dec << length[1] << ", 0x" << std::hex << hash[1] << "ull},";

@@ -55,9 +55,7 @@ TEST(KeySegmentsMarkers, CraftedImagesGiveTheirPinnedVisits) {
                                            visits.push_back(static_cast<std::uint8_t>(offset >> (8 * i)));
                                        });
     const std::uint64_t hash = brantel::test::Fnv1a(visits.data(), visits.size());
-    const Expected* want = nullptr;
-    for (const Expected& e : kExpected)
-      if (c.name == e.name) want = &e;
+    const Expected* want = brantel::test::FindExpected(kExpected, c.name);
     if (want == nullptr) {
       ADD_FAILURE() << "no expectation:\n    {\"" << c.name << "\", " << count << ", " << last << ", 0x" << std::hex
                     << hash << "ull},";

@@ -131,9 +131,7 @@ TEST(EmptyWaveletBlocksMarkers, CraftedImagesGiveTheirPinnedOutput) {
   for (const brantel::test::KeyStreamCase& c : brantel::test::CraftedKeyStreams()) {
     SCOPED_TRACE(c.name);
     const Result got[3] = {Blank(c.bytes, none), Blank(c.bytes, all), Blank(c.bytes, even)};
-    const Expected* want = nullptr;
-    for (const Expected& e : kExpected)
-      if (c.name == e.name) want = &e;
+    const Expected* want = brantel::test::FindExpected(kExpected, c.name);
     if (want == nullptr) {
       ADD_FAILURE() << "no expectation:\n    {\"" << c.name << "\", " << got[0] << ", " << got[1] << ", " << got[2]
                     << "},";

@@ -86,9 +86,7 @@ TEST(StreamLayout, MarkerScanOnCraftedImages) {
   for (const brantel::test::KeyStreamCase& c : brantel::test::CraftedKeyStreams()) {
     SCOPED_TRACE(c.name);
     const Found got[3] = {Scan(c.bytes, 0, 41), Scan(c.bytes, 20, 42), Scan(c.bytes, 24, 41)};
-    const Expected* want = nullptr;
-    for (const Expected& e : kExpected)
-      if (c.name == e.name) want = &e;
+    const Expected* want = brantel::test::FindExpected(kExpected, c.name);
     if (want == nullptr) {
       ADD_FAILURE() << "no expectation:\n    {\"" << c.name << "\", " << got[0] << ", " << got[1] << ", " << got[2]
                     << "},";

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "common/byte_reader.h"
 #include "ondrel_core/band_items.h"
 #include "ondrel_core/code_tables.h"
 #include "delta_stream.h"
@@ -115,9 +116,7 @@ std::vector<SegmentReport> Inspect(const std::vector<uint8_t>& stream, const Geo
   return reports;
 }
 
-uint32_t WordAt(const std::vector<uint8_t>& s, size_t byte) {
-  return s[byte] | s[byte + 1] << 8 | s[byte + 2] << 16 | uint32_t(s[byte + 3]) << 24;
-}
+uint32_t WordAt(const std::vector<uint8_t>& s, size_t byte) { return brantel::LoadLe32(s.data() + byte); }
 
 TEST(KeyStream, SpecialSegmentForms) {
   const Geometry g = ComputeGeometry(720, 288, 0);

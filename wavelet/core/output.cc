@@ -16,22 +16,26 @@ uint8_t ChromaByte(int16_t sample, ChromaRule rule) {
   return static_cast<uint8_t>(v + 128);
 }
 
-void PackUyvyRowPlain_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
+namespace {
+
+template <ChromaRule kRule>
+void PackUyvyRow_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
   for (int j = 0; j < pairs; ++j) {
-    dst[4 * j + 0] = ChromaByte(u[j], ChromaRule::kPlain);
+    dst[4 * j + 0] = ChromaByte(u[j], kRule);
     dst[4 * j + 1] = LumaByte(y[2 * j]);
-    dst[4 * j + 2] = ChromaByte(v[j], ChromaRule::kPlain);
+    dst[4 * j + 2] = ChromaByte(v[j], kRule);
     dst[4 * j + 3] = LumaByte(y[2 * j + 1]);
   }
 }
 
+}  // namespace
+
+void PackUyvyRowPlain_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
+  PackUyvyRow_C<ChromaRule::kPlain>(y, u, v, dst, pairs);
+}
+
 void PackUyvyRowStreaming_C(const int16_t* y, const int16_t* u, const int16_t* v, uint8_t* dst, int pairs) {
-  for (int j = 0; j < pairs; ++j) {
-    dst[4 * j + 0] = ChromaByte(u[j], ChromaRule::kStreaming);
-    dst[4 * j + 1] = LumaByte(y[2 * j]);
-    dst[4 * j + 2] = ChromaByte(v[j], ChromaRule::kStreaming);
-    dst[4 * j + 3] = LumaByte(y[2 * j + 1]);
-  }
+  PackUyvyRow_C<ChromaRule::kStreaming>(y, u, v, dst, pairs);
 }
 
 namespace {
